@@ -36,13 +36,12 @@ constexpr int FletchFirstRow = 209, FletchLastRow = 285, FletchLeft = 0, FletchR
 
 // The head: from the tip down to the barbs at columns 5 and 37 on row 49, with
 // its back edge swept up to the shaft on row 36.
-bool InHead(double x, double y)
-{
+bool InHead(double x, double y) {
     struct P {
         double x, y;
     };
-    static constexpr P polygon[] = {{21.5, -0.5}, {37.5, 49.5}, {23.5, 36.0},
-                                    {19.5, 36.0}, {4.5, 49.5}};
+    static constexpr P polygon[] = {
+        {21.5, -0.5}, {37.5, 49.5}, {23.5, 36.0}, {19.5, 36.0}, {4.5, 49.5}};
     bool inside = false;
     const int n = sizeof polygon / sizeof polygon[0];
     for (int i = 0, j = n - 1; i < n; j = i++) {
@@ -55,17 +54,17 @@ bool InHead(double x, double y)
 
 // The fletching: chevrons pointing up, 10 pixels apart, whose arms drop 0.8
 // pixel for each pixel away from the middle.
-double ChevronDepth(int x, int y) { return y - FletchFirstRow - 0.8 * std::fabs(x - 22.5); }
+double ChevronDepth(int x, int y) {
+    return y - FletchFirstRow - 0.8 * std::fabs(x - 22.5);
+}
 
-bool InFletching(int x, int y)
-{
+bool InFletching(int x, int y) {
     const double d = ChevronDepth(x, y);
     return x >= FletchLeft && x <= FletchRight && y >= FletchFirstRow && y <= FletchLastRow &&
            d >= 0 && d < 60;
 }
 
-Picture Draw()
-{
+Picture Draw() {
     Picture p;
     for (auto& row : p)
         row.fill(White);
@@ -78,8 +77,8 @@ Picture Draw()
         for (int x = 0; x < Width; ++x) {
             if (!InHead(x, y))
                 continue;
-            const bool edge = !InHead(x - 1, y) || !InHead(x + 1, y) || !InHead(x, y - 1) ||
-                              !InHead(x, y + 1);
+            const bool edge =
+                !InHead(x - 1, y) || !InHead(x + 1, y) || !InHead(x, y - 1) || !InHead(x, y + 1);
             if (edge || x == MiddleColumn)
                 p[y][x] = Black;
             else
@@ -106,20 +105,17 @@ Picture Draw()
     return p;
 }
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(v & 0xFF);
     out.push_back((v >> 8) & 0xFF);
 }
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
 
-std::vector<std::uint8_t> Encode(const Picture& p)
-{
+std::vector<std::uint8_t> Encode(const Picture& p) {
     constexpr std::uint32_t headers = 14 + 40;
     constexpr std::uint32_t imageSize = RowBytes * Height; // 41472
     std::vector<std::uint8_t> out;
@@ -153,8 +149,7 @@ std::vector<std::uint8_t> Encode(const Picture& p)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_arrow OUTPUT.bmp\n");
         return 2;

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <array>
@@ -79,6 +80,9 @@ private:
     QFont font_ = BoardFont();
 
     QImage tickBoard_;
+    // While the surface holds the cached tick form plus arrows only, the part
+    // the arrows covered: the next tick form need only restore that part.
+    std::optional<QRect> changedSinceTickBoard_;
     int tickBoardWidth_ = -1;
     std::array<std::string, game::TargetCount> tickBoardNames_;
 };

@@ -14,8 +14,7 @@ constexpr double TipDistance = 144.0; // half the arrow picture's length
 constexpr int AimingHeightAboveBottom = 200;
 constexpr int StickOdds = 9; // an arrow deep inside a disc sticks one tick in nine
 
-StepResult AfterFailedTry(GameState& state, GameWindow& window, const char* message)
-{
+StepResult AfterFailedTry(GameState& state, GameWindow& window, const char* message) {
     if (state.Attempts == QuestionCount) {
         window.ShowMessage(text::LastTry);
         incr(state, window);
@@ -27,23 +26,20 @@ StepResult AfterFailedTry(GameState& state, GameWindow& window, const char* mess
     return StepResult::Continue;
 }
 
-StepResult SettleOut(GameState& state, GameWindow& window)
-{
+StepResult SettleOut(GameState& state, GameWindow& window) {
     window.SetTimerEnabled(false);
     ++state.Attempts;
     return AfterFailedTry(state, window, text::Out);
 }
 
-void SettleRight(GameState& state, GameWindow& window)
-{
+void SettleRight(GameState& state, GameWindow& window) {
     window.SetTimerEnabled(false);
     window.ShowMessage(text::Right);
     state.Score += 5 - state.Attempts;
     incr(state, window);
 }
 
-StepResult SettleWrong(GameState& state, GameWindow& window)
-{
+StepResult SettleWrong(GameState& state, GameWindow& window) {
     window.SetTimerEnabled(false);
     ++state.Attempts;
     state.Score -= 5 - state.Attempts;
@@ -53,8 +49,7 @@ StepResult SettleWrong(GameState& state, GameWindow& window)
 
 } // namespace
 
-void AimStep(GameState& state, const GameWindow& window)
-{
+void AimStep(GameState& state, const GameWindow& window) {
     state.Angle += state.AngleStep;
     if (state.Angle == AngleLimit)
         state.AngleStep = -1;
@@ -64,8 +59,7 @@ void AimStep(GameState& state, const GameWindow& window)
     state.ArrowY = window.OuterHeight() - AimingHeightAboveBottom;
 }
 
-StepResult FlightStep(GameState& state, GameWindow& window)
-{
+StepResult FlightStep(GameState& state, GameWindow& window) {
     const double stepX = CosAngle(state.Angle + QuarterTurn) * FlightStepPixels;
     const double stepY = SinAngle(state.Angle + QuarterTurn) * FlightStepPixels;
     const double tipDx = SinAngle(state.Angle) * TipDistance;

@@ -9,8 +9,7 @@ namespace {
 constexpr int ShuffleSwaps = 31;
 constexpr int ScoreLabelOffsetAtNewGame = 100;
 
-std::string LowerAsciiLetters(std::string s)
-{
+std::string LowerAsciiLetters(std::string s) {
     // Only A to Z: accented letters stay as they are (and UTF-8 bytes are safe).
     for (char& ch : s)
         if (ch >= 'A' && ch <= 'Z')
@@ -20,16 +19,14 @@ std::string LowerAsciiLetters(std::string s)
 
 } // namespace
 
-std::optional<int> IntervalForSpeed(int speedChoice)
-{
+std::optional<int> IntervalForSpeed(int speedChoice) {
     static constexpr int intervals[] = {100, 50, 25, 10, 1};
     if (speedChoice < 0 || speedChoice > 4)
         return std::nullopt;
     return intervals[speedChoice];
 }
 
-std::string AttemptText(int n)
-{
+std::string AttemptText(int n) {
     std::string ordinal;
     switch (n) {
     case 1:
@@ -46,14 +43,12 @@ std::string AttemptText(int n)
     return ordinal + " essai ...";
 }
 
-std::string ScoreLabelText(int questionNo, int score)
-{
+std::string ScoreLabelText(int questionNo, int score) {
     return "Question N°" + std::to_string(questionNo) + "\rScore : " + std::to_string(score) +
            "/20";
 }
 
-void NewGame(GameState& state, GameWindow& window)
-{
+void NewGame(GameState& state, GameWindow& window) {
     state.Attempts = 0;
     for (int i = 0; i < ShuffleSwaps; ++i) {
         const auto a = state.Random.Below(QuestionCount);
@@ -77,8 +72,7 @@ void NewGame(GameState& state, GameWindow& window)
         window.SetTimerInterval(*interval);
 }
 
-void incr(GameState& state, GameWindow& window)
-{
+void incr(GameState& state, GameWindow& window) {
     state.Attempts = 0;
     if (state.QuestionNo == QuestionCount) {
         const std::string question = "Fini !\nScore final : " + std::to_string(state.Score) +

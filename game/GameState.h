@@ -25,8 +25,7 @@ struct GameState {
         "Liste des chapitres composant le livre"};
     // The question deck, indexed 1..4; entry 0 is unused.
     std::array<std::string, QuestionCount + 1> Definitions{
-        "",
-        "Liste des écrits publiés sur le même sujet",
+        "", "Liste des écrits publiés sur le même sujet",
         "Liste alphabétique des sujets traités dans un livre",
         "Liste alphabétique des mots difficiles suivis de leur définition",
         "Liste des chapitres composant le livre"};

@@ -3,8 +3,7 @@
 
 namespace game {
 
-void GameTick(GameState& state, GameWindow& window)
-{
+void GameTick(GameState& state, GameWindow& window) {
     if (!window.CanDraw()) {
         window.SetTimerEnabled(false);
         window.ShowMessage(text::CannotDraw);

@@ -27,16 +27,14 @@ struct Arrow : ::testing::Test {
     ArrowPicture picture = *ArrowPicture::Load();
 
     void SetUp() override { Reset({688, 400}); }
-    void Reset(QSize size)
-    {
+    void Reset(QSize size) {
         ASSERT_TRUE(surface.Create(size));
         const_cast<QImage&>(surface.Image()).fill(Background);
     }
     QRgb At(int x, int y) const { return surface.Image().pixel(x, y); }
 
     // The box around every pixel the arrow changed.
-    Box Drawn() const
-    {
+    Box Drawn() const {
         Box b;
         const QImage& img = surface.Image();
         for (int y = 0; y < img.height(); ++y)
@@ -54,8 +52,7 @@ struct Arrow : ::testing::Test {
 
 } // namespace
 
-TEST(ArrowPictureTest, FileHeaderDescribesA47By288BottomUp24BitPicture)
-{
+TEST(ArrowPictureTest, FileHeaderDescribesA47By288BottomUp24BitPicture) {
     QFile file(ARROW_BMP);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -83,8 +80,7 @@ TEST(ArrowPictureTest, FileHeaderDescribesA47By288BottomUp24BitPicture)
     EXPECT_EQ(bytes.mid(row0 + 141, 3), QByteArray(3, '\0'));
 }
 
-TEST(ArrowPictureTest, EachPartHasItsColours)
-{
+TEST(ArrowPictureTest, EachPartHasItsColours) {
     const auto picture = ArrowPicture::Load();
     ASSERT_TRUE(picture.has_value()) << "the picture is compiled into the program";
     struct Case {
@@ -118,14 +114,12 @@ TEST(ArrowPictureTest, EachPartHasItsColours)
             << c.part << " at " << c.column << "," << c.row;
 }
 
-TEST(ArrowPictureTest, RefusesAPictureOfAnotherSize)
-{
+TEST(ArrowPictureTest, RefusesAPictureOfAnotherSize) {
     EXPECT_FALSE(ArrowPicture::FromImage(QImage(48, 288, QImage::Format_RGB32)).has_value());
     EXPECT_FALSE(ArrowPicture::FromImage(QImage()).has_value());
 }
 
-TEST_F(Arrow, AtAngleZeroTheTipIs144PixelsAboveTheCentre)
-{
+TEST_F(Arrow, AtAngleZeroTheTipIs144PixelsAboveTheCentre) {
     surface.DrawArrow(300, 200, 0, picture);
     const Box b = Drawn();
     EXPECT_EQ(b.minY, 200 - 144);
@@ -140,8 +134,7 @@ TEST_F(Arrow, AtAngleZeroTheTipIs144PixelsAboveTheCentre)
     EXPECT_EQ(At(298, 200), Maroon);
 }
 
-TEST_F(Arrow, PlusAndMinus64PointRightAndLeft)
-{
+TEST_F(Arrow, PlusAndMinus64PointRightAndLeft) {
     surface.DrawArrow(300, 200, 64, picture);
     Box b = Drawn();
     // The table's cosine of a quarter turn is 6e-17, not 0: a tip pixel that
@@ -158,8 +151,7 @@ TEST_F(Arrow, PlusAndMinus64PointRightAndLeft)
     EXPECT_LE(b.maxY - b.minY, 47);
 }
 
-TEST_F(Arrow, DiagonalTipLiesWhereTheFlightTestsIt)
-{
+TEST_F(Arrow, DiagonalTipLiesWhereTheFlightTestsIt) {
     for (const int angle : {32, -32, 17, -50}) {
         SCOPED_TRACE(angle);
         Reset({688, 400});
@@ -186,8 +178,7 @@ TEST_F(Arrow, DiagonalTipLiesWhereTheFlightTestsIt)
     }
 }
 
-TEST_F(Arrow, WhitePicturePixelsLeaveTheSurfaceUnchanged)
-{
+TEST_F(Arrow, WhitePicturePixelsLeaveTheSurfaceUnchanged) {
     surface.DrawArrow(300, 200, 0, picture);
     // Columns 0 and 46 at the shaft's rows are white in the picture.
     EXPECT_EQ(At(300 - 23, 250), Background);
@@ -197,16 +188,14 @@ TEST_F(Arrow, WhitePicturePixelsLeaveTheSurfaceUnchanged)
     EXPECT_LT(b.count, 47 * 288 / 2);
 }
 
-TEST_F(Arrow, AimingArrowIsClippedAtTheLastRow)
-{
+TEST_F(Arrow, AimingArrowIsClippedAtTheLastRow) {
     surface.DrawArrow(348, 284, 0, picture);
     const Box b = Drawn();
     EXPECT_EQ(b.minY, 140);
     EXPECT_EQ(b.maxY, 399) << "the fletching runs off the bottom of the board";
 }
 
-TEST_F(Arrow, ArrowOutsideTheSurfaceDrawsNothing)
-{
+TEST_F(Arrow, ArrowOutsideTheSurfaceDrawsNothing) {
     for (const QPoint p : {QPoint(5000, 200), QPoint(-5000, 200), QPoint(300, -5000),
                            QPoint(300, 5000), QPoint(-1000000, 1000000)}) {
         for (const int angle : {0, 32, 64, -64, -17}) {
@@ -216,11 +205,38 @@ TEST_F(Arrow, ArrowOutsideTheSurfaceDrawsNothing)
     }
 }
 
-TEST_F(Arrow, TinySurfacesTakeTheArrowWithoutFault)
-{
+TEST_F(Arrow, TinySurfacesTakeTheArrowWithoutFault) {
     Reset({1, 1});
     surface.DrawArrow(-3, 0, 0, picture); // the pixel samples column 26 of row 144
     EXPECT_EQ(At(0, 0), Background) << "white, right of the shaft";
     surface.DrawArrow(2, 0, 0, picture);
     EXPECT_EQ(At(0, 0), Maroon);
+}
+
+// The drawing visits only the part of each row that can hit the picture; it
+// must give exactly what the plain rule gives when applied to every pixel of
+// the surface: sample at floor(23.5 + dx cos + dy sin), floor(144 - dx sin + dy cos).
+TEST_F(Arrow, MatchesThePlainPixelRuleAtEveryAngle) {
+    const QSize size(400, 300);
+    const QPoint centres[] = {{200, 150}, {348, 284}, {10, 20}, {390, 290}, {200, -100}};
+    for (const QPoint c : centres) {
+        for (int angle = -64; angle <= 64; ++angle) {
+            Reset(size);
+            surface.DrawArrow(c.x(), c.y(), angle, picture);
+            QImage expected(size, QImage::Format_RGB32);
+            expected.fill(Background);
+            const double cosA = game::CosAngle(angle), sinA = game::SinAngle(angle);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const double dx = x - c.x(), dy = y - c.y();
+                    const int column = static_cast<int>(std::floor(23.5 + dx * cosA + dy * sinA));
+                    const int row = static_cast<int>(std::floor(144 - dx * sinA + dy * cosA));
+                    if (column >= 0 && column < 47 && row >= 0 && row < 288 &&
+                        picture.At(column, row) != 0)
+                        expected.setPixel(x, y, picture.At(column, row));
+                }
+            ASSERT_EQ(surface.Image(), expected)
+                << "centre " << c.x() << "," << c.y() << " angle " << angle;
+        }
+    }
 }

@@ -16,8 +16,7 @@ const game::GameState StartState;
 struct Board : ::testing::Test {
     BackSurface surface;
 
-    void Draw(BoardForm form, QSize size = {688, 400}, int clientWidth = 688)
-    {
+    void Draw(BoardForm form, QSize size = {688, 400}, int clientWidth = 688) {
         ASSERT_TRUE(surface.Create(size));
         surface.DrawBoard(form, StartState.TargetNames, clientWidth);
     }
@@ -26,16 +25,14 @@ struct Board : ::testing::Test {
 
 } // namespace
 
-TEST(BoardFontTest, StandsInForMsSansSerifWithAFreeSans)
-{
+TEST(BoardFontTest, StandsInForMsSansSerifWithAFreeSans) {
     const QFontInfo info(BoardFont());
     EXPECT_EQ(info.family(), "Liberation Sans");
     EXPECT_EQ(info.pixelSize(), 11);
     EXPECT_LE(QFontMetrics(BoardFont()).height(), LabelCellHeight) << "glyphs fit their cells";
 }
 
-TEST_F(Board, DesignSizeFillsYellowOutsideTheTargets)
-{
+TEST_F(Board, DesignSizeFillsYellowOutsideTheTargets) {
     Draw(BoardForm::Tick);
     for (const QPoint p : {QPoint(0, 0), QPoint(687, 399), QPoint(0, 399), QPoint(687, 0),
                            QPoint(67, 54), QPoint(132, 54), QPoint(150, 19), QPoint(102, 89)})
@@ -44,8 +41,7 @@ TEST_F(Board, DesignSizeFillsYellowOutsideTheTargets)
 
 // Along the middle row of each target, from its left edge inwards: the outline,
 // then yellow, red, yellow and red rings 9 pixels wide, each with its outline.
-TEST_F(Board, EachTargetHasFourRingsWithBlackOutlines)
-{
+TEST_F(Board, EachTargetHasFourRingsWithBlackOutlines) {
     Draw(BoardForm::Tick);
     const game::BoardGeometry g(688);
     for (int k = 1; k <= 6; ++k) {
@@ -71,8 +67,7 @@ TEST_F(Board, EachTargetHasFourRingsWithBlackOutlines)
     }
 }
 
-TEST_F(Board, TickFormLabelsAreBlackGlyphsOnYellowCentredUnderTheirDiscs)
-{
+TEST_F(Board, TickFormLabelsAreBlackGlyphsOnYellowCentredUnderTheirDiscs) {
     Draw(BoardForm::Tick);
     const game::BoardGeometry g(688);
     for (int k = 1; k <= 6; ++k) {
@@ -98,14 +93,14 @@ TEST_F(Board, TickFormLabelsAreBlackGlyphsOnYellowCentredUnderTheirDiscs)
     }
 }
 
-TEST_F(Board, QuestionStartFormFillsEachTextCellBlack)
-{
+TEST_F(Board, QuestionStartFormFillsEachTextCellBlack) {
     Draw(BoardForm::QuestionStart);
     const game::BoardGeometry g(688);
     const QFontMetrics metrics(BoardFont());
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(StartState.TargetNames[k - 1]);
-        const int w = metrics.horizontalAdvance(QString::fromStdString(StartState.TargetNames[k - 1]));
+        const int w =
+            metrics.horizontalAdvance(QString::fromStdString(StartState.TargetNames[k - 1]));
         const int x = game::RoundHalfEven(g.Left(k) + 34 - w * 0.5);
         for (int y = 98; y < 98 + 13; ++y) {
             for (int cx = x; cx < x + w; ++cx)
@@ -123,8 +118,7 @@ TEST_F(Board, QuestionStartFormFillsEachTextCellBlack)
     EXPECT_EQ(At(68, 54), Black);
 }
 
-TEST_F(Board, WiderClientGrowsTheTargets)
-{
+TEST_F(Board, WiderClientGrowsTheTargets) {
     Draw(BoardForm::Tick, {1376, 800}, 1376);
     const game::BoardGeometry g(1376);
     ASSERT_EQ(g.a, 137);
@@ -142,8 +136,7 @@ TEST_F(Board, WiderClientGrowsTheTargets)
     EXPECT_TRUE(labelRow);
 }
 
-TEST_F(Board, ClientBelowTenPixelsDrawsOnlyTheFillAndTheLabels)
-{
+TEST_F(Board, ClientBelowTenPixelsDrawsOnlyTheFillAndTheLabels) {
     Draw(BoardForm::Tick, {9, 400}, 9);
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 9; ++x)
@@ -152,8 +145,7 @@ TEST_F(Board, ClientBelowTenPixelsDrawsOnlyTheFillAndTheLabels)
     EXPECT_EQ(At(0, 0), Yellow);
 }
 
-TEST_F(Board, OneByOneSurfaceWorks)
-{
+TEST_F(Board, OneByOneSurfaceWorks) {
     Draw(BoardForm::Tick, {1, 1}, 1);
     EXPECT_EQ(At(0, 0), Yellow);
     Draw(BoardForm::QuestionStart, {1, 1}, 1);
@@ -163,8 +155,7 @@ TEST_F(Board, OneByOneSurfaceWorks)
     EXPECT_EQ(surface.Image().size(), QSize(1, 1));
 }
 
-TEST_F(Board, TickFormFollowsTheTargetsAndTheSize)
-{
+TEST_F(Board, TickFormFollowsTheTargetsAndTheSize) {
     // The tick form is cached: a new order of targets or a new width redraws it.
     Draw(BoardForm::Tick);
     const QImage before = surface.Image().copy();
@@ -179,4 +170,25 @@ TEST_F(Board, TickFormFollowsTheTargetsAndTheSize)
     // And it is the same board as the uncached question-start form's discs.
     surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688);
     EXPECT_EQ(surface.Image().copy(0, 0, 688, 90), before.copy(0, 0, 688, 90));
+}
+
+TEST_F(Board, EachTickFormWipesThePreviousArrows) {
+    // Only what the arrows covered is restored from the cached board: the
+    // result must still be the whole clean board, frame after frame.
+    Draw(BoardForm::Tick);
+    const QImage clean = surface.Image().copy();
+    const auto picture = *ArrowPicture::Load();
+    for (int angle = -64; angle <= 64; angle += 7) {
+        surface.DrawArrow(348, 284, angle, picture);
+        surface.DrawArrow(100 + angle, 60, -angle, picture); // a flight's arrow in a target
+        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+        ASSERT_EQ(surface.Image(), clean) << "angle " << angle;
+    }
+    // After anything else drew on the surface, the whole board comes back too.
+    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688);
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+    EXPECT_EQ(surface.Image(), clean);
+    surface.FillBlack();
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+    EXPECT_EQ(surface.Image(), clean);
 }

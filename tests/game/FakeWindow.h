@@ -13,9 +13,7 @@
 class FakeWindow : public game::GameWindow {
 public:
     explicit FakeWindow(game::GameState& state)
-        : state(state)
-    {
-    }
+        : state(state) {}
 
     game::GameState& state;
     std::vector<std::string> ops;
@@ -42,13 +40,11 @@ public:
     int presents = 0;
     int launchSamples = 0;
 
-    void ShowMessage(const std::string& text) override
-    {
+    void ShowMessage(const std::string& text) override {
         ops.push_back("message " + text);
         onMessage(text);
     }
-    game::EndChoice AskEndOfGame(const std::string& text) override
-    {
+    game::EndChoice AskEndOfGame(const std::string& text) override {
         ops.push_back("ask " + text);
         onAsk();
         if (endAnswers.empty())
@@ -60,15 +56,13 @@ public:
     void SetDefinitionLabel(const std::string& text) override { ops.push_back("label1 " + text); }
     void SetScoreLabel(const std::string& text) override { ops.push_back("label2 " + text); }
     void PlaceScoreLabel(int left) override { ops.push_back("place2 " + std::to_string(left)); }
-    void SetTimerEnabled(bool enabled) override
-    {
+    void SetTimerEnabled(bool enabled) override {
         timerEnabled = enabled;
         ops.push_back(enabled ? "timer on" : "timer off");
     }
     void SetTimerInterval(int ms) override { ops.push_back("interval " + std::to_string(ms)); }
     void ShowWelcomeDialog() override { ops.push_back("welcome"); }
-    int ShowSpeedDialog() override
-    {
+    int ShowSpeedDialog() override {
         ops.push_back("speed");
         if (speedAnswers.empty())
             return 2;
@@ -77,8 +71,7 @@ public:
         return answer;
     }
     bool CanDraw() override { return canDraw; }
-    void DrawBoard(game::BoardForm form) override
-    {
+    void DrawBoard(game::BoardForm form) override {
         if (form == game::BoardForm::Tick) {
             ++tickBoards;
         } else {
@@ -88,13 +81,11 @@ public:
     }
     void DrawArrow(int, int, int) override { ++arrows; }
     void Present() override { ++presents; }
-    bool LaunchActive() override
-    {
+    bool LaunchActive() override {
         ++launchSamples;
         return launch();
     }
-    void EndApplication() override
-    {
+    void EndApplication() override {
         ended = true;
         ops.push_back("end");
     }

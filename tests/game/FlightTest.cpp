@@ -17,8 +17,7 @@ struct Flight : ::testing::Test {
     GameState state;
     FakeWindow window{state};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         state.QuestionNo = 2;
         state.Launched = 1;
         state.Angle = 0;
@@ -26,15 +25,13 @@ struct Flight : ::testing::Test {
 
     // Places the arrow so that after its next advance of 8 pixels its tip is
     // at (x, tipY); straight up, the tip is 144 pixels above the centre.
-    void AimTipAt(double x, double tipY)
-    {
+    void AimTipAt(double x, double tipY) {
         state.ArrowX = x;
         state.ArrowY = tipY + 144 + 8;
     }
 
     // A seed whose next draw below 9 is (or is not) zero.
-    static std::uint32_t SeedDrawing(bool zero)
-    {
+    static std::uint32_t SeedDrawing(bool zero) {
         for (std::uint32_t seed = 0;; ++seed) {
             GameRandom r{seed};
             if ((r.Below(9) == 0) == zero)
@@ -45,8 +42,7 @@ struct Flight : ::testing::Test {
 
 } // namespace
 
-TEST_F(Flight, TipExactlyOnTheCircleIsOutsideAndDrawsNothing)
-{
+TEST_F(Flight, TipExactlyOnTheCircleIsOutsideAndDrawsNothing) {
     AimTipAt(102, 88); // the bottom of target 1's circle
     state.Random.RandomSeed = SeedDrawing(true);
     const auto seed = state.Random.RandomSeed;
@@ -56,8 +52,7 @@ TEST_F(Flight, TipExactlyOnTheCircleIsOutsideAndDrawsNothing)
     EXPECT_DOUBLE_EQ(state.ArrowY, 88 + 144);
 }
 
-TEST_F(Flight, TipInsideWithTheNextTipOutsideSticksForSure)
-{
+TEST_F(Flight, TipInsideWithTheNextTipOutsideSticksForSure) {
     AimTipAt(102, 22); // next tip at y = 14, above the disc
     state.Random.RandomSeed = SeedDrawing(false);
     const auto seed = state.Random.RandomSeed;
@@ -67,8 +62,7 @@ TEST_F(Flight, TipInsideWithTheNextTipOutsideSticksForSure)
     EXPECT_EQ(state.Random.RandomSeed, seed) << "a sure hit draws no random number";
 }
 
-TEST_F(Flight, TipAndNextTipInsideStickOnlyOnADrawOfZero)
-{
+TEST_F(Flight, TipAndNextTipInsideStickOnlyOnADrawOfZero) {
     for (const bool zero : {true, false}) {
         SCOPED_TRACE(zero ? "draw 0" : "draw not 0");
         window.ops.clear();
@@ -86,8 +80,7 @@ TEST_F(Flight, TipAndNextTipInsideStickOnlyOnADrawOfZero)
     }
 }
 
-TEST_F(Flight, FliesOutAtTheTopAndAtBothSides)
-{
+TEST_F(Flight, FliesOutAtTheTopAndAtBothSides) {
     struct Case {
         int angle;
         double x, y;
@@ -107,8 +100,7 @@ TEST_F(Flight, FliesOutAtTheTopAndAtBothSides)
     }
 }
 
-TEST_F(Flight, NoTestAtTheBottom)
-{
+TEST_F(Flight, NoTestAtTheBottom) {
     state.Angle = 0;
     state.ArrowX = 300;
     state.ArrowY = 5000;
@@ -116,8 +108,7 @@ TEST_F(Flight, NoTestAtTheBottom)
     EXPECT_TRUE(window.ops.empty());
 }
 
-TEST_F(Flight, FlyingStraightUpMovesEightPixelsAndKeepsTheAngle)
-{
+TEST_F(Flight, FlyingStraightUpMovesEightPixelsAndKeepsTheAngle) {
     state.ArrowX = 348;
     state.ArrowY = 284;
     FlightStep(state, window);
@@ -126,8 +117,7 @@ TEST_F(Flight, FlyingStraightUpMovesEightPixelsAndKeepsTheAngle)
     EXPECT_EQ(state.Angle, 0);
 }
 
-TEST_F(Flight, TargetsBelowTenPixelsWideCannotBeHit)
-{
+TEST_F(Flight, TargetsBelowTenPixelsWideCannotBeHit) {
     window.clientWidth = 9;
     window.outerWidth = 17;
     for (double y = 200; y > 0; y -= 1) {
@@ -142,8 +132,7 @@ TEST_F(Flight, TargetsBelowTenPixelsWideCannotBeHit)
 }
 
 // Each outcome on each try: the score change, the message and what comes next.
-TEST_F(Flight, SettlingTable)
-{
+TEST_F(Flight, SettlingTable) {
     enum class Outcome { Right, Wrong, Out };
     struct Case {
         Outcome outcome;
@@ -192,8 +181,8 @@ TEST_F(Flight, SettlingTable)
 
         ASSERT_GE(window.ops.size(), 2u);
         EXPECT_EQ(window.ops[0], "timer off");
-        const auto message = std::find(window.ops.begin(), window.ops.end(),
-                                       std::string("message ") + c.message);
+        const auto message =
+            std::find(window.ops.begin(), window.ops.end(), std::string("message ") + c.message);
         ASSERT_NE(message, window.ops.end());
         const int scoreAfter = 6 + c.scoreChange;
         if (c.outcome == Outcome::Wrong) {
@@ -210,8 +199,8 @@ TEST_F(Flight, SettlingTable)
             EXPECT_EQ(*(window.ops.end() - 2), "message Vise la " + std::string("l") +
                                                    state.Definitions[3].substr(1) + " !");
             // A right answer lets the tick go on; a last failed try ends it.
-            EXPECT_EQ(result, c.outcome == Outcome::Right ? StepResult::Continue
-                                                          : StepResult::EndTick);
+            EXPECT_EQ(result,
+                      c.outcome == Outcome::Right ? StepResult::Continue : StepResult::EndTick);
         } else {
             EXPECT_EQ(state.QuestionNo, 2);
             EXPECT_EQ(state.Attempts, c.attemptsBefore + 1);
@@ -221,8 +210,7 @@ TEST_F(Flight, SettlingTable)
     }
 }
 
-TEST_F(Flight, AStuckArrowIsSettledOnceEvenIfTheBoardMovesUnderIt)
-{
+TEST_F(Flight, AStuckArrowIsSettledOnceEvenIfTheBoardMovesUnderIt) {
     // The player widens the window while "Faux !" is up: the tip now lies in
     // another disc, but that arrow has already been judged.
     AimTipAt(102, 22);
@@ -237,8 +225,7 @@ TEST_F(Flight, AStuckArrowIsSettledOnceEvenIfTheBoardMovesUnderIt)
     EXPECT_EQ(state.Attempts, 1);
 }
 
-TEST(Aiming, SwingsBetweenMinusAndPlus64AboutTheBottomOfTheBoard)
-{
+TEST(Aiming, SwingsBetweenMinusAndPlus64AboutTheBottomOfTheBoard) {
     GameState state;
     FakeWindow window(state);
     state.Angle = 62;
@@ -258,8 +245,7 @@ TEST(Aiming, SwingsBetweenMinusAndPlus64AboutTheBottomOfTheBoard)
     EXPECT_DOUBLE_EQ(state.ArrowY, 284);
 }
 
-TEST(Tick, DrawsAimsPresentsThenSamplesTheLaunchKey)
-{
+TEST(Tick, DrawsAimsPresentsThenSamplesTheLaunchKey) {
     GameState state;
     state.QuestionNo = 1;
     FakeWindow window(state);
@@ -277,8 +263,7 @@ TEST(Tick, DrawsAimsPresentsThenSamplesTheLaunchKey)
     EXPECT_EQ(window.launchSamples, 2);
 }
 
-TEST(Tick, CannotDrawShowsTheErrorWithTheTimerOffAndSkipsTheFrame)
-{
+TEST(Tick, CannotDrawShowsTheErrorWithTheTimerOffAndSkipsTheFrame) {
     GameState state;
     FakeWindow window(state);
     window.canDraw = false;
@@ -290,8 +275,7 @@ TEST(Tick, CannotDrawShowsTheErrorWithTheTimerOffAndSkipsTheFrame)
     EXPECT_EQ(state.Angle, 0);
 }
 
-TEST(Tick, LastFailedTryEndsTheTickWithoutArrowPresentOrLaunch)
-{
+TEST(Tick, LastFailedTryEndsTheTickWithoutArrowPresentOrLaunch) {
     GameState state;
     state.QuestionNo = 1;
     state.Attempts = 3;
@@ -307,8 +291,7 @@ TEST(Tick, LastFailedTryEndsTheTickWithoutArrowPresentOrLaunch)
     EXPECT_EQ(state.Launched, 0);
 }
 
-TEST(Tick, RightAnswerStillDrawsTheArrowWhereItStuck)
-{
+TEST(Tick, RightAnswerStillDrawsTheArrowWhereItStuck) {
     GameState state;
     state.QuestionNo = 2;
     state.Launched = 1;
@@ -322,8 +305,7 @@ TEST(Tick, RightAnswerStillDrawsTheArrowWhereItStuck)
     EXPECT_DOUBLE_EQ(state.ArrowY, 22 + 144) << "not reset until the next aiming tick";
 }
 
-TEST(Tick, HoldingTheKeyThroughAMessageLaunchesAgainFromWhereTheFlightEnded)
-{
+TEST(Tick, HoldingTheKeyThroughAMessageLaunchesAgainFromWhereTheFlightEnded) {
     GameState state;
     state.QuestionNo = 2;
     state.Launched = 1;

@@ -6,32 +6,27 @@ using namespace game;
 
 using Ops = std::vector<std::string>;
 
-TEST(Texts, AttemptTextWordsTheNextTry)
-{
+TEST(Texts, AttemptTextWordsTheNextTry) {
     const std::pair<int, const char*> cases[] = {
-        {1, "1er essai ..."},  {2, "2ème essai ..."}, {3, "3ème essai ..."},
-        {4, "4ème essai ..."}, {0, " essai ..."},     {5, " essai ..."},
-        {-1, " essai ..."}};
+        {1, "1er essai ..."}, {2, "2ème essai ..."}, {3, "3ème essai ..."}, {4, "4ème essai ..."},
+        {0, " essai ..."},    {5, " essai ..."},     {-1, " essai ..."}};
     for (const auto& [n, expected] : cases)
         EXPECT_EQ(AttemptText(n), expected) << n;
 }
 
-TEST(Texts, ScoreLabelPutsTheScoreOnASecondLine)
-{
+TEST(Texts, ScoreLabelPutsTheScoreOnASecondLine) {
     EXPECT_EQ(ScoreLabelText(1, 0), "Question N°1\rScore : 0/20");
     EXPECT_EQ(ScoreLabelText(4, -13), "Question N°4\rScore : -13/20");
 }
 
-TEST(Texts, SpeedChoicesGiveTheirIntervalsAndOthersNone)
-{
+TEST(Texts, SpeedChoicesGiveTheirIntervalsAndOthersNone) {
     const std::pair<int, std::optional<int>> cases[] = {
         {0, 100}, {1, 50}, {2, 25}, {3, 10}, {4, 1}, {5, std::nullopt}, {-1, std::nullopt}};
     for (const auto& [choice, interval] : cases)
         EXPECT_EQ(IntervalForSpeed(choice), interval) << choice;
 }
 
-TEST(NewGame, RunsItsStepsInOrderAndLeavesTheTimerOff)
-{
+TEST(NewGame, RunsItsStepsInOrderAndLeavesTheTimerOff) {
     GameState state;
     state.Score = 7;
     state.Attempts = 3;
@@ -52,8 +47,7 @@ TEST(NewGame, RunsItsStepsInOrderAndLeavesTheTimerOff)
     EXPECT_EQ(state.AngleStep, -1);
 }
 
-TEST(NewGame, SpeedChoiceOutsideTheTableLeavesTheInterval)
-{
+TEST(NewGame, SpeedChoiceOutsideTheTableLeavesTheInterval) {
     GameState state;
     FakeWindow window(state);
     window.speedAnswers = {7};
@@ -61,8 +55,7 @@ TEST(NewGame, SpeedChoiceOutsideTheTableLeavesTheInterval)
     EXPECT_EQ(window.ops, (Ops{"place2 596", "timer off", "welcome", "timer off", "speed"}));
 }
 
-TEST(NewGame, TargetsShuffleTogetherWithTheirDefinitions)
-{
+TEST(NewGame, TargetsShuffleTogetherWithTheirDefinitions) {
     const GameState start;
     GameState state;
     FakeWindow window(state);
@@ -76,8 +69,7 @@ TEST(NewGame, TargetsShuffleTogetherWithTheirDefinitions)
     }
 }
 
-TEST(Incr, StartsTheNextQuestion)
-{
+TEST(Incr, StartsTheNextQuestion) {
     GameState state;
     state.QuestionNo = 1;
     state.Score = -3;
@@ -85,18 +77,17 @@ TEST(Incr, StartsTheNextQuestion)
     state.Launched = 1;
     FakeWindow window(state);
     incr(state, window);
-    EXPECT_EQ(window.ops,
-              (Ops{"label2 Question N°2\rScore : -3/20",
-                   "label1 Liste alphabétique des sujets traités dans un livre", "board start",
-                   "message Vise la liste alphabétique des sujets traités dans un livre !",
-                   "timer on"}));
+    EXPECT_EQ(
+        window.ops,
+        (Ops{"label2 Question N°2\rScore : -3/20",
+             "label1 Liste alphabétique des sujets traités dans un livre", "board start",
+             "message Vise la liste alphabétique des sujets traités dans un livre !", "timer on"}));
     EXPECT_EQ(state.QuestionNo, 2);
     EXPECT_EQ(state.Attempts, 0);
     EXPECT_EQ(state.Launched, 0);
 }
 
-TEST(Incr, LowerCasesOnlyTheLettersAToZ)
-{
+TEST(Incr, LowerCasesOnlyTheLettersAToZ) {
     GameState state;
     state.Definitions[1] = "ÉCRITS À Lire Zz";
     FakeWindow window(state);
@@ -104,8 +95,7 @@ TEST(Incr, LowerCasesOnlyTheLettersAToZ)
     EXPECT_EQ(window.ops[3], "message Vise la Écrits À lire zz !");
 }
 
-TEST(Incr, AbandonAfterTheFourthQuestionEndsWithNothingMore)
-{
+TEST(Incr, AbandonAfterTheFourthQuestionEndsWithNothingMore) {
     GameState state;
     state.QuestionNo = 4;
     state.Score = -3;
@@ -117,8 +107,7 @@ TEST(Incr, AbandonAfterTheFourthQuestionEndsWithNothingMore)
     EXPECT_EQ(state.QuestionNo, 4);
 }
 
-TEST(Incr, RetenterRunsANewGameAndStartsQuestionOneAtOnce)
-{
+TEST(Incr, RetenterRunsANewGameAndStartsQuestionOneAtOnce) {
     GameState state;
     state.QuestionNo = 4;
     state.Score = 20;
@@ -127,12 +116,12 @@ TEST(Incr, RetenterRunsANewGameAndStartsQuestionOneAtOnce)
     FakeWindow window(state);
     window.endAnswers = {EndChoice::Retenter};
     incr(state, window);
-    EXPECT_EQ(window.ops,
-              (Ops{"ask Fini !\nScore final : 20/20\nMaintenant que voulez-vous faire ?",
-                   "place2 596", "timer off", "welcome", "timer off", "speed", "interval 25",
-                   "label2 Question N°1\rScore : 0/20", "label1 " + state.Definitions[1],
-                   "board start", "message Vise la l" + state.Definitions[1].substr(1) + " !",
-                   "timer on"}));
+    EXPECT_EQ(
+        window.ops,
+        (Ops{"ask Fini !\nScore final : 20/20\nMaintenant que voulez-vous faire ?", "place2 596",
+             "timer off", "welcome", "timer off", "speed", "interval 25",
+             "label2 Question N°1\rScore : 0/20", "label1 " + state.Definitions[1], "board start",
+             "message Vise la l" + state.Definitions[1].substr(1) + " !", "timer on"}));
     EXPECT_EQ(state.QuestionNo, 1);
     EXPECT_EQ(state.Score, 0);
     EXPECT_EQ(state.Angle, -40);

@@ -7,8 +7,7 @@
 
 using namespace game;
 
-TEST(Geometry, DesignWidthPutsTheTargetsWhereTheBoardExpectsThem)
-{
+TEST(Geometry, DesignWidthPutsTheTargetsWhereTheBoardExpectsThem) {
     const BoardGeometry board(688);
     EXPECT_EQ(board.a, 68);
     EXPECT_EQ(board.c, 27);
@@ -26,8 +25,7 @@ struct WidthCase {
     int width, a, c, f, leftOfSixth;
 };
 
-TEST(Geometry, OtherWidths)
-{
+TEST(Geometry, OtherWidths) {
     const WidthCase cases[] = {
         {1376, 137, 55, 19, 137 * 6 + 55 * 5},
         {1920, 192, 77, 27, 192 * 6 + 77 * 5},
@@ -50,8 +48,7 @@ TEST(Geometry, OtherWidths)
     }
 }
 
-TEST(Geometry, CosineAndSineReadOneTableAndWrapModulo256)
-{
+TEST(Geometry, CosineAndSineReadOneTableAndWrapModulo256) {
     for (int k = -600; k <= 600; ++k) {
         const double theta = 2.0 * std::numbers::pi * k / 256.0;
         EXPECT_NEAR(CosAngle(k), std::cos(theta), 1e-12) << k;
@@ -64,10 +61,9 @@ TEST(Geometry, CosineAndSineReadOneTableAndWrapModulo256)
     EXPECT_EQ(CosAngle(0), 1.0);
 }
 
-TEST(Geometry, RoundingTakesHalvesToEven)
-{
-    const std::pair<double, int> cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {3.5, 4},
-                                            {-0.5, 0},  {-1.5, -2}, {-2.5, -2},  {2.4999, 2},
+TEST(Geometry, RoundingTakesHalvesToEven) {
+    const std::pair<double, int> cases[] = {{0.5, 0},    {1.5, 2},     {2.5, 2},     {3.5, 4},
+                                            {-0.5, 0},   {-1.5, -2},   {-2.5, -2},   {2.4999, 2},
                                             {2.5001, 3}, {347.5, 348}, {348.5, 348}, {-7.2, -7}};
     for (const auto& [x, expected] : cases)
         EXPECT_EQ(RoundHalfEven(x), expected) << x;

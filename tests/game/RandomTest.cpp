@@ -9,8 +9,7 @@
 
 using namespace game;
 
-TEST(GameRandom, FirstDrawsBelowFourFromSeedZero)
-{
+TEST(GameRandom, FirstDrawsBelowFourFromSeedZero) {
     GameRandom random;
     std::vector<std::uint32_t> draws;
     for (int i = 0; i < 8; ++i)
@@ -18,8 +17,7 @@ TEST(GameRandom, FirstDrawsBelowFourFromSeedZero)
     EXPECT_EQ(draws, (std::vector<std::uint32_t>{0, 0, 3, 0, 1, 2, 1, 0}));
 }
 
-TEST(GameRandom, SeedWrapsModuloTwoToThe32AndDrawsStayBelowN)
-{
+TEST(GameRandom, SeedWrapsModuloTwoToThe32AndDrawsStayBelowN) {
     GameRandom random;
     random.RandomSeed = 0xFFFFFFFFu;
     const auto draw = random.Below(9);
@@ -29,8 +27,7 @@ TEST(GameRandom, SeedWrapsModuloTwoToThe32AndDrawsStayBelowN)
         EXPECT_LT(random.Below(6), 6u);
 }
 
-TEST(GameRandom, ClockSeedIsTheUtcTimeOfDayInMilliseconds)
-{
+TEST(GameRandom, ClockSeedIsTheUtcTimeOfDayInMilliseconds) {
     using namespace std::chrono;
     // 2026-12-15 23:30:15.250 UTC: past midnight in any time zone east of UTC.
     const sys_days day = year{2026} / 12 / 15;
@@ -47,8 +44,7 @@ TEST(GameRandom, ClockSeedIsTheUtcTimeOfDayInMilliseconds)
     tzset();
 }
 
-TEST(GameRandom, NewGameReseedsFromTheWindowClockBetweenTheTwoShuffles)
-{
+TEST(GameRandom, NewGameReseedsFromTheWindowClockBetweenTheTwoShuffles) {
     GameState state;
     FakeWindow window(state);
     window.clock = 45296789; // 12:34:56.789
@@ -68,8 +64,7 @@ TEST(GameRandom, NewGameReseedsFromTheWindowClockBetweenTheTwoShuffles)
     EXPECT_EQ(state.Random.RandomSeed, expected.Random.RandomSeed);
 }
 
-TEST(GameRandom, FirstGameOfARunAsksTheDeckInStartOrder)
-{
+TEST(GameRandom, FirstGameOfARunAsksTheDeckInStartOrder) {
     for (const std::uint32_t clock : {0u, 1u, 45296789u, 86399999u}) {
         GameState state;
         const auto startDeck = state.Definitions;
@@ -80,8 +75,7 @@ TEST(GameRandom, FirstGameOfARunAsksTheDeckInStartOrder)
     }
 }
 
-TEST(GameRandom, LaterGamesShuffleTheDeckFromTheClockSeededState)
-{
+TEST(GameRandom, LaterGamesShuffleTheDeckFromTheClockSeededState) {
     GameState state;
     FakeWindow window(state);
     window.clock = 45296789;

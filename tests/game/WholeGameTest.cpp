@@ -14,8 +14,7 @@ namespace {
 
 // The first target whose disc the tip of an arrow launched at this angle from
 // the aiming place enters, or 0 when it leaves the board first.
-int TargetReachedAt(int angle, const FakeWindow& window)
-{
+int TargetReachedAt(int angle, const FakeWindow& window) {
     const BoardGeometry board(window.clientWidth);
     double x = window.outerWidth * 0.5;
     double y = window.outerHeight - 200.0;
@@ -42,8 +41,7 @@ struct Player {
     std::size_t next = 0;
     std::map<int, int> angleForTarget; // the middle angle that reaches each target
 
-    Player()
-    {
+    Player() {
         std::map<int, std::vector<int>> angles;
         for (int angle = -64; angle <= 64; ++angle)
             angles[TargetReachedAt(angle, window)].push_back(angle);
@@ -52,21 +50,20 @@ struct Player {
         window.launch = [this] { return WantsToLaunch(); };
     }
 
-    int WantedAngle() const
-    {
+    int WantedAngle() const {
         const Shot shot = plan[next];
         if (shot == Shot::Out)
             return 64;
         for (int k = 1; k <= 6; ++k) {
-            const bool right = state.TargetDefinitions[k - 1] == state.Definitions[state.QuestionNo];
+            const bool right =
+                state.TargetDefinitions[k - 1] == state.Definitions[state.QuestionNo];
             if (right == (shot == Shot::Right))
                 return angleForTarget.at(k);
         }
         return 64;
     }
 
-    bool WantsToLaunch()
-    {
+    bool WantsToLaunch() {
         // Only from the aiming place: the tick that settles a flight leaves the
         // arrow where it ended.
         const bool aiming = state.Launched == 0 && state.ArrowY == window.outerHeight - 200;
@@ -76,8 +73,7 @@ struct Player {
         return true;
     }
 
-    void Play()
-    {
+    void Play() {
         NewGame(state, window);
         incr(state, window);
         for (int ticks = 0; !window.ended && ticks < 100000; ++ticks)
@@ -85,8 +81,7 @@ struct Player {
         ASSERT_TRUE(window.ended) << "the game did not end";
     }
 
-    Ops Messages() const
-    {
+    Ops Messages() const {
         Ops messages;
         for (const auto& op : window.ops)
             if (op.rfind("message ", 0) == 0 || op.rfind("ask ", 0) == 0)
@@ -95,39 +90,38 @@ struct Player {
     }
 };
 
-std::string Lower(std::string s)
-{
+std::string Lower(std::string s) {
     s[0] = 'l';
     return s;
 }
 
-Ops NewGameOps() { return {"place2 596", "timer off", "welcome", "timer off", "speed", "interval 25"}; }
+Ops NewGameOps() {
+    return {"place2 596", "timer off", "welcome", "timer off", "speed", "interval 25"};
+}
 
-Ops QuestionStart(const GameState& s, int q, int score)
-{
+Ops QuestionStart(const GameState& s, int q, int score) {
     return {"label2 " + ScoreLabelText(q, score), "label1 " + s.Definitions[q], "board start",
             "message Vise la " + Lower(s.Definitions[q]) + " !", "timer on"};
 }
 
-void Append(Ops& ops, const Ops& more) { ops.insert(ops.end(), more.begin(), more.end()); }
+void Append(Ops& ops, const Ops& more) {
+    ops.insert(ops.end(), more.begin(), more.end());
+}
 
-std::string EndQuestion(int score)
-{
+std::string EndQuestion(int score) {
     return "ask Fini !\nScore final : " + std::to_string(score) +
            "/20\nMaintenant que voulez-vous faire ?";
 }
 
 } // namespace
 
-TEST(WholeGame, EveryTargetCanBeReachedFromTheSwing)
-{
+TEST(WholeGame, EveryTargetCanBeReachedFromTheSwing) {
     Player player;
     for (int k = 0; k <= 6; ++k)
         EXPECT_EQ(player.angleForTarget.count(k), 1u) << "target " << k;
 }
 
-TEST(WholeGame, PerfectGameScoresTwenty)
-{
+TEST(WholeGame, PerfectGameScoresTwenty) {
     Player player;
     player.plan.assign(4, Shot::Right);
     player.Play();
@@ -143,8 +137,7 @@ TEST(WholeGame, PerfectGameScoresTwenty)
     EXPECT_EQ(s.Score, 20);
 }
 
-TEST(WholeGame, FourWrongAnswersOnEveryQuestionScoresMinusForty)
-{
+TEST(WholeGame, FourWrongAnswersOnEveryQuestionScoresMinusForty) {
     Player player;
     player.plan.assign(16, Shot::Wrong);
     player.Play();
@@ -157,8 +150,7 @@ TEST(WholeGame, FourWrongAnswersOnEveryQuestionScoresMinusForty)
             score -= 5 - attempt;
             Append(expected, {"timer off", "label2 " + ScoreLabelText(q, score)});
             if (attempt < 4)
-                Append(expected,
-                       {"message Faux !\n" + AttemptText(attempt + 1), "timer on"});
+                Append(expected, {"message Faux !\n" + AttemptText(attempt + 1), "timer on"});
             else
                 Append(expected, {"message C'était ton dernier essai !\nRaté !"});
         }
@@ -170,13 +162,12 @@ TEST(WholeGame, FourWrongAnswersOnEveryQuestionScoresMinusForty)
     EXPECT_EQ(s.Score, -40);
 }
 
-TEST(WholeGame, MixedGame)
-{
+TEST(WholeGame, MixedGame) {
     Player player;
-    player.plan = {Shot::Out,   Shot::Right,                               // +4
-                   Shot::Wrong, Shot::Wrong, Shot::Right,                  // -4 -3 +3
-                   Shot::Out,   Shot::Out,   Shot::Out,   Shot::Out,       // 0
-                   Shot::Wrong, Shot::Wrong, Shot::Wrong, Shot::Right};    // -4 -3 -2 +2
+    player.plan = {Shot::Out,   Shot::Right,                            // +4
+                   Shot::Wrong, Shot::Wrong, Shot::Right,               // -4 -3 +3
+                   Shot::Out,   Shot::Out,   Shot::Out,   Shot::Out,    // 0
+                   Shot::Wrong, Shot::Wrong, Shot::Wrong, Shot::Right}; // -4 -3 -2 +2
     player.Play();
     const auto& s = player.state;
     const Ops expected = {
@@ -203,8 +194,7 @@ TEST(WholeGame, MixedGame)
     EXPECT_EQ(s.Score, -7);
 }
 
-TEST(WholeGame, RetenterAfterALastFailedTryStartsTheNextGameInsideTheTick)
-{
+TEST(WholeGame, RetenterAfterALastFailedTryStartsTheNextGameInsideTheTick) {
     Player player;
     player.plan = {Shot::Right, Shot::Right, Shot::Right, Shot::Out,   Shot::Out,  Shot::Out,
                    Shot::Out,   Shot::Right, Shot::Right, Shot::Right, Shot::Right};
@@ -228,8 +218,7 @@ TEST(WholeGame, RetenterAfterALastFailedTryStartsTheNextGameInsideTheTick)
 
 // Thousands of games with random launch timing and random answers: the
 // counters stay within their ranges after every tick.
-TEST(WholeGame, RandomGamesKeepTheCountersInRange)
-{
+TEST(WholeGame, RandomGamesKeepTheCountersInRange) {
     std::mt19937 rng(20261215);
     GameState state;
     FakeWindow window(state);
