@@ -1,5 +1,5 @@
+#include "Aim.h"
 #include "FakeWindow.h"
-#include "Geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +12,6 @@ using Ops = std::vector<std::string>;
 
 namespace {
 
-// The first target whose disc the tip of an arrow launched at this angle from
-// the aiming place enters, or 0 when it leaves the board first.
-int TargetReachedAt(int angle, const FakeWindow& window) {
-    const BoardGeometry board(window.clientWidth);
-    double x = window.outerWidth * 0.5;
-    double y = window.outerHeight - 200.0;
-    for (;;) {
-        x -= CosAngle(angle + 64) * 8;
-        y -= SinAngle(angle + 64) * 8;
-        const double tipX = SinAngle(angle) * 144 + x;
-        const double tipY = y - CosAngle(-angle) * 144;
-        if (tipX < 1 || tipX > window.outerWidth || tipY < 1)
-            return 0;
-        for (int k = 1; k <= 6; ++k)
-            if (board.Radius() > std::hypot(tipX - board.CentreX(k), tipY - board.CentreY()))
-                return k;
-    }
-}
-
 enum class Shot { Right, Wrong, Out };
 
 // A player who waits for the swing to reach a chosen angle, then launches.
@@ -42,11 +23,8 @@ struct Player {
     std::map<int, int> angleForTarget; // the middle angle that reaches each target
 
     Player() {
-        std::map<int, std::vector<int>> angles;
-        for (int angle = -64; angle <= 64; ++angle)
-            angles[TargetReachedAt(angle, window)].push_back(angle);
-        for (const auto& [k, list] : angles)
-            angleForTarget[k] = list[list.size() / 2];
+        angleForTarget =
+            aim::AngleForTarget(window.clientWidth, window.outerWidth, window.outerHeight);
         window.launch = [this] { return WantsToLaunch(); };
     }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+// A modal dialog of the game: yellow, a title bar with the caption only (no
+// system menu, no close box), centred on the screen the first time it shows
+// and left where it was afterwards. Escape does nothing: only its own button
+// closes it.
+class DesignDialog : public QDialog {
+public:
+    DesignDialog(const char* caption, QSize outerSize);
+
+    // Shows the dialog modally and returns when it closes.
+    void ShowModal();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool shown_ = false;
+};

@@ -1,0 +1,63 @@
+#include "Startup.h"
+
+#include <QSocketNotifier>
+#include <QString>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString firstProblem;
+
+// While the application starts, Qt's warnings are kept back; when it cannot
+// reach a display it would abort with a core dump, so the fatal message is
+// turned into one clear line and exit status 1 instead.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        const QString reason = firstProblem.isEmpty() ? message : firstProblem;
+        std::fprintf(stderr, "tambrelune: impossible d'ouvrir l'écran (%s)\n",
+                     reason.simplified().toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg && firstProblem.isEmpty())
+        firstProblem = message;
+}
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    return app;
+}
+
+void QuitOnSignals() {
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte;
+        while (read(signalPipe[0], &byte, 1) > 0) {
+        }
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}

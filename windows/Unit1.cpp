@@ -1,0 +1,300 @@
+#include "Unit1.h"
+
+#include "Design.h"
+#include "DrawArea.h"
+#include "FrameTimer.h"
+#include "LaunchInput.h"
+#include "MessageBoxes.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+
+namespace {
+
+QFont ComicFont(int pixels, bool bold, bool italic = false) {
+    QFont font(design::Comic);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void PaintRed(QWidget* widget) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, design::Red);
+    p.setColor(QPalette::ButtonText, design::Red);
+    widget->setPalette(p);
+}
+
+} // namespace
+
+TForm1::TForm1()
+    : fleche_(drawing::ArrowPicture::Load()) {
+    setWindowTitle(QString::fromUtf8(design::MainCaption));
+    resize(design::MainClientSize);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    setAutoFillBackground(true);
+    QFont font(design::SansSerif);
+    font.setPixelSize(design::SansSerifPixels);
+    setFont(font);
+
+    DXDraw1 = new DrawArea(this);
+    DXDraw1->onSurfaceError = [this](const QString& text) {
+        // Shown once the resize or the show that failed has been handled.
+        QTimer::singleShot(0, this, [this, text] {
+            const bool was = DXTimer1->Enabled();
+            DXTimer1->SetEnabled(false);
+            ShowMessage(text.toStdString());
+            DXTimer1->SetEnabled(was);
+        });
+    };
+
+    Panel1 = new QFrame(this);
+    QPalette yellow = Panel1->palette();
+    yellow.setColor(QPalette::Window, design::Yellow);
+    Panel1->setPalette(yellow);
+    Panel1->setAutoFillBackground(true);
+
+    Label1 = new QLabel(QStringLiteral("Label1"), Panel1);
+    Label1->setFont(ComicFont(13, true, true));
+    PaintRed(Label1);
+    Label1->move(8, 8);
+    Label1->adjustSize();
+
+    Label2 = new QLabel(QStringLiteral("score"), Panel1);
+    Label2->setFont(ComicFont(16, true));
+    PaintRed(Label2);
+    Label2->move(504, 0);
+    Label2->adjustSize();
+
+    Button1 = new QPushButton(QStringLiteral("Changer la vitesse"), Panel1);
+    Button1->setFont(ComicFont(16, false));
+    PaintRed(Button1);
+    Button1->setGeometry(344, 8, 153, 33);
+    Button1->setAutoDefault(true); // Enter presses it, as Space does
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    DXTimer1 = new FrameTimer([this] { DXTimer1Timer(); }, this);
+    DXTimer1->SetInterval(design::DesignTimerInterval);
+    DXInput1 = new LaunchInput(this);
+
+    LayOut();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog) {
+    form2_ = speedDialog;
+    form3_ = welcomeDialog;
+}
+
+void TForm1::Start() {
+    FormShow();
+    if (ended_)
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(OuterWidth() / 2, OuterHeight() / 2));
+    }
+    show();
+    activateWindow();
+}
+
+void TForm1::FormShow() {
+    game::NewGame(state_, *this);
+}
+
+void TForm1::FormActivate() {
+    Label2->move(OuterWidth() - design::ScoreLabelFromRight, Label2->y());
+    Button1->move(OuterWidth() - design::SpeedButtonFromRight, Button1->y());
+    Button1->setFocus();
+}
+
+void TForm1::FormResize() {
+    Label2->move(OuterWidth() - design::ScoreLabelFromRight, Label2->y());
+    Button1->move(OuterWidth() - design::SpeedButtonFromRight, Button1->y());
+}
+
+void TForm1::DXDraw1Initialize() {
+    incr();
+}
+
+void TForm1::DXTimer1Timer() {
+    game::GameTick(state_, *this);
+}
+
+void TForm1::Button1Click() {
+    DXTimer1->SetEnabled(false);
+    form2_->ShowModal();
+    ComeBackToFront();
+    if (const auto interval = game::IntervalForSpeed(form2_->SpeedChoice))
+        DXTimer1->SetInterval(*interval);
+    DXTimer1->SetEnabled(true);
+}
+
+void TForm1::incr() {
+    game::incr(state_, *this);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (QWindow* window = windowHandle()) {
+        const auto follow = [this](QScreen* screen) {
+            if (screen)
+                DXTimer1->SetRefreshRate(screen->refreshRate());
+        };
+        follow(window->screen());
+        connect(window, &QWindow::screenChanged, this, follow, Qt::UniqueConnection);
+    }
+    if (!surfaceRequested_) {
+        // The surface comes once the window is on screen, then the first question.
+        surfaceRequested_ = true;
+        QTimer::singleShot(0, this, &TForm1::InitializeSurface);
+    }
+}
+
+void TForm1::InitializeSurface() {
+    if (!DXDraw1->Initialize())
+        return;
+    DXDraw1Initialize();
+    if (!ended_)
+        DXDraw1->FillBlack();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOut();
+    FormResize();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    DXTimer1->SetEnabled(false);
+    ended_ = true;
+    QWidget::closeEvent(event);
+    QCoreApplication::exit(0);
+}
+
+void TForm1::LayOut() {
+    const int boardHeight = std::max(0, height() - design::PanelHeight);
+    DXDraw1->setGeometry(0, 0, width(), boardHeight);
+    Panel1->setGeometry(0, height() - design::PanelHeight, width(), design::PanelHeight);
+}
+
+void TForm1::ShowMessage(const std::string& text) {
+    {
+        GameMessageBox box(text, this);
+        box.exec();
+    }
+    ComeBackToFront();
+}
+
+game::EndChoice TForm1::AskEndOfGame(const std::string& text) {
+    const auto choice = EndOfGameBox(text, this).Ask();
+    ComeBackToFront();
+    return choice;
+}
+
+void TForm1::ComeBackToFront() {
+    // A closed box hands the keyboard back to the main window, as the window
+    // system does for a box's owner; not every window manager (or none at all)
+    // does it by itself.
+    if (isVisible() && !ended_ && !QApplication::activeModalWidget())
+        activateWindow();
+}
+
+void TForm1::SetDefinitionLabel(const std::string& text) {
+    Label1->setText(QString::fromStdString(text));
+    Label1->adjustSize();
+}
+
+void TForm1::SetScoreLabel(const std::string& text) {
+    // A carriage return starts the label's second line.
+    Label2->setText(QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    Label2->adjustSize();
+}
+
+void TForm1::PlaceScoreLabel(int left) {
+    Label2->move(left, Label2->y());
+}
+
+void TForm1::SetTimerEnabled(bool enabled) {
+    DXTimer1->SetEnabled(enabled && !ended_);
+}
+
+void TForm1::SetTimerInterval(int milliseconds) {
+    DXTimer1->SetInterval(milliseconds);
+}
+
+void TForm1::ShowWelcomeDialog() {
+    form3_->ShowModal();
+}
+
+int TForm1::ShowSpeedDialog() {
+    form2_->ShowModal();
+    return form2_->SpeedChoice;
+}
+
+bool TForm1::CanDraw() {
+    return DXDraw1->CanDraw();
+}
+
+void TForm1::DrawBoard(game::BoardForm form) {
+    DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth());
+}
+
+void TForm1::DrawArrow(int x, int y, int angle) {
+    if (fleche_)
+        DXDraw1->Surface().DrawArrow(x, y, angle, *fleche_);
+}
+
+void TForm1::Present() {
+    DXDraw1->Present();
+}
+
+bool TForm1::LaunchActive() {
+    return DXInput1->Active();
+}
+
+void TForm1::EndApplication() {
+    ended_ = true;
+    DXTimer1->SetEnabled(false);
+    QCoreApplication::exit(0);
+}
+
+int TForm1::ClientWidth() const {
+    return width();
+}
+
+int TForm1::OuterWidth() const {
+    return width() + design::FrameWidth;
+}
+
+int TForm1::OuterHeight() const {
+    return height() + design::FrameHeight;
+}
+
+std::uint32_t TForm1::MillisecondsOfDayUtc() const {
+    return game::MillisecondsOfDayUtc(std::chrono::system_clock::now());
+}

@@ -1,0 +1,64 @@
+#include "Unit2.h"
+
+#include "Design.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* ChoiceTexts[] = {"Très lente", "Lente", "Moyenne", "Rapide", "Très rapide"};
+
+} // namespace
+
+TForm2::TForm2()
+    : DesignDialog(design::MainCaption, {344, 252}) {
+    RadioGroup1 = new QGroupBox(QStringLiteral(" Rapidité de la flèche : "), this);
+    RadioGroup1->setGeometry(16, 16, 241, 145);
+    QFont comic(design::Comic);
+    comic.setPixelSize(16);
+    RadioGroup1->setFont(comic);
+    auto* column = new QVBoxLayout(RadioGroup1);
+    column->setContentsMargins(8, 4, 8, 4);
+    column->setSpacing(0);
+    for (int i = 0; i < 5; ++i) {
+        Choices[i] = new QRadioButton(QString::fromUtf8(ChoiceTexts[i]), RadioGroup1);
+        column->addWidget(Choices[i]);
+    }
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setGeometry(240, 176, 75, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+}
+
+int TForm2::SelectedIndex() const {
+    for (int i = 0; i < 5; ++i)
+        if (Choices[i]->isChecked())
+            return i;
+    return -1;
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    DesignDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm2::FormShow() {
+    Choices[design::DefaultSpeedChoice]->setChecked(true);
+    // The first showing puts the focus on the selected speed; later showings
+    // leave it where the player left it.
+    if (!focusPlaced_) {
+        focusPlaced_ = true;
+        Choices[design::DefaultSpeedChoice]->setFocus();
+    }
+}
+
+void TForm2::Button1Click() {
+    SpeedChoice = SelectedIndex();
+    accept();
+}
