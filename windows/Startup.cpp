@@ -44,15 +44,15 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
     return app;
 }
 
-void QuitOnSignals() {
+void QuitOnSignals(std::function<void()> quit) {
     if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [quit = std::move(quit)] {
         char byte;
         while (read(signalPipe[0], &byte, 1) > 0) {
         }
-        QCoreApplication::exit(0);
+        quit();
     });
     struct sigaction action = {};
     action.sa_handler = OnSignal;

@@ -8,5 +8,8 @@
 // display to show the game on, and returns nothing.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 
-// Makes SIGINT and SIGTERM end the program as closing its window does.
-void QuitOnSignals();
+#include <functional>
+
+// Makes SIGINT and SIGTERM run `quit` from the event loop, at any point of the
+// game, dialogs included.
+void QuitOnSignals(std::function<void()> quit);

@@ -152,19 +152,20 @@ void TForm1::incr() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (surfaceRequested_)
+        return;
+    // Ticks never come faster than the display of the window's screen refreshes.
     if (QWindow* window = windowHandle()) {
         const auto follow = [this](QScreen* screen) {
             if (screen)
                 DXTimer1->SetRefreshRate(screen->refreshRate());
         };
         follow(window->screen());
-        connect(window, &QWindow::screenChanged, this, follow, Qt::UniqueConnection);
+        connect(window, &QWindow::screenChanged, this, follow);
     }
-    if (!surfaceRequested_) {
-        // The surface comes once the window is on screen, then the first question.
-        surfaceRequested_ = true;
-        QTimer::singleShot(0, this, &TForm1::InitializeSurface);
-    }
+    // The surface comes once the window is on screen, then the first question.
+    surfaceRequested_ = true;
+    QTimer::singleShot(0, this, &TForm1::InitializeSurface);
 }
 
 void TForm1::InitializeSurface() {

@@ -12,7 +12,6 @@
 int main(int argc, char** argv) {
     const auto app = CreateApplication(argc, argv);
     drawing::InstallFontSubstitutions();
-    QuitOnSignals();
 
     TForm1 form1;
     if (!form1.Ready()) {
@@ -22,7 +21,10 @@ int main(int argc, char** argv) {
     TForm2 form2;
     TForm3 form3;
     form1.UseDialogs(&form2, &form3);
+    QuitOnSignals([&form1] { form1.EndApplication(); });
 
     form1.Start();
+    if (form1.Ended()) // a signal came while the first dialogs were up
+        return 0;
     return QApplication::exec();
 }
