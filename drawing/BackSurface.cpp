@@ -66,7 +66,9 @@ std::optional<ArrowPicture> ArrowPicture::FromImage(const QImage& image) {
 }
 
 bool BackSurface::Create(QSize size) {
-    image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    size = size.expandedTo(QSize(1, 1));
+    image_ = size.width() > MaxSide || size.height() > MaxSide ? QImage()
+                                                               : QImage(size, QImage::Format_RGB32);
     tickBoardWidth_ = -1;
     tickBoard_ = QImage();
     changedSinceTickBoard_.reset();

@@ -55,8 +55,13 @@ private:
 // frame to frame; only the fills below clear it.
 class BackSurface {
 public:
+    // The largest side a surface may have, as a graphics card limits its
+    // surfaces: a 16384-pixel square already takes a gigabyte.
+    static constexpr int MaxSide = 16384;
+
     // (Re)creates the surface at a size (at least 1 x 1) and fills it black.
-    // False when the memory for it cannot be had; the surface is then gone.
+    // False when the size is beyond MaxSide or the memory for it cannot be had;
+    // the surface is then gone.
     bool Create(QSize size);
     bool Exists() const { return !image_.isNull(); }
     void FillBlack();

@@ -192,3 +192,12 @@ TEST_F(Board, EachTickFormWipesThePreviousArrows) {
     surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
     EXPECT_EQ(surface.Image(), clean);
 }
+
+TEST_F(Board, ASurfaceBeyondTheLargestSideCannotBeHad) {
+    EXPECT_FALSE(surface.Create({BackSurface::MaxSide + 1, 10}));
+    EXPECT_FALSE(surface.Exists());
+    // Drawing on a surface that is gone does nothing, and does not crash.
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+    surface.DrawArrow(10, 10, 0, *ArrowPicture::Load());
+    EXPECT_TRUE(surface.Create({BackSurface::MaxSide, 1}));
+}

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "BackSurface.h"
 #include "LaunchInput.h"
 
 #include <QLabel>
@@ -289,4 +290,35 @@ TEST(Session, ResizingDuringAFlightKeepsTheGameGoing) {
     EXPECT_GE(s.Angle, -64);
     EXPECT_LE(s.Angle, 64);
     EXPECT_GE(s.QuestionNo, 1);
+}
+
+// A board too large to allocate: the player is told, each tick says it cannot
+// draw, and the game carries on once the window is back to a normal size.
+TEST(Session, ASurfaceThatCannotBeHadIsReportedAndTheGameRecovers) {
+    Session session;
+    int phase = 0;
+    session.onModal = [&](QWidget* modal, const std::string& what) {
+        if (StartsWith(what, "message Erreur")) {
+            EXPECT_FALSE(session.form1.DXTimer1->Enabled());
+            if (what == "message Erreur ! je ne peut pas dessiner !")
+                session.form1.resize(688, 450);
+        }
+        Session::Press(modal, Qt::Key_Return);
+    };
+    session.onPlay = [&] {
+        auto& f = session.form1;
+        if (phase == 0) {
+            f.resize(drawing::BackSurface::MaxSide + 100, 120); // wider than any surface may be
+            phase = 1;
+        } else if (phase == 1 && f.width() == 688 && f.DXDraw1->Surface().Exists()) {
+            phase = 2;
+            session.Quit();
+        }
+    };
+    EXPECT_EQ(session.Run(15000), 0);
+    EXPECT_EQ(phase, 2);
+    for (const char* message : {"message Erreur ! je ne peux pas créer la surface de dessin !",
+                                "message Erreur ! je ne peut pas dessiner !"})
+        EXPECT_NE(std::find(session.seen.begin(), session.seen.end(), message), session.seen.end())
+            << message;
 }
