@@ -53,6 +53,7 @@ TForm1::TForm1()
     setFont(font);
 
     DXDraw1 = new DrawArea(this);
+    DXDraw1->setAccessibleName(QStringLiteral("Tableau des cibles"));
     DXDraw1->onSurfaceError = [this](const QString& text) {
         // Shown once the resize or the show that failed has been handled.
         QTimer::singleShot(0, this, [this, text] {
@@ -204,6 +205,8 @@ void TForm1::LayOut() {
 }
 
 void TForm1::ShowMessage(const std::string& text) {
+    if (ended_) // the program is closing: nothing more is shown
+        return;
     {
         GameMessageBox box(text, this);
         box.exec();
@@ -212,6 +215,8 @@ void TForm1::ShowMessage(const std::string& text) {
 }
 
 game::EndChoice TForm1::AskEndOfGame(const std::string& text) {
+    if (ended_)
+        return game::EndChoice::Abandon;
     const auto choice = EndOfGameBox(text, this).Ask();
     ComeBackToFront();
     return choice;
@@ -228,6 +233,18 @@ void TForm1::ComeBackToFront() {
 void TForm1::SetDefinitionLabel(const std::string& text) {
     Label1->setText(QString::fromStdString(text));
     Label1->adjustSize();
+    DescribeBoard();
+}
+
+void TForm1::DescribeBoard() {
+    // What a screen reader says of the board: the definition to aim for, then
+    // the targets from left to right.
+    QStringList names;
+    for (const auto& name : state_.TargetNames)
+        names << QString::fromStdString(name);
+    DXDraw1->setAccessibleDescription(
+        QStringLiteral("Définition : %1. Cibles de gauche à droite : %2.")
+            .arg(Label1->text(), names.join(QStringLiteral(", "))));
 }
 
 void TForm1::SetScoreLabel(const std::string& text) {
@@ -249,11 +266,13 @@ void TForm1::SetTimerInterval(int milliseconds) {
 }
 
 void TForm1::ShowWelcomeDialog() {
-    form3_->ShowModal();
+    if (!ended_)
+        form3_->ShowModal();
 }
 
 int TForm1::ShowSpeedDialog() {
-    form2_->ShowModal();
+    if (!ended_)
+        form2_->ShowModal();
     return form2_->SpeedChoice;
 }
 
@@ -262,6 +281,8 @@ bool TForm1::CanDraw() {
 }
 
 void TForm1::DrawBoard(game::BoardForm form) {
+    if (form == game::BoardForm::QuestionStart)
+        DescribeBoard(); // a new question, maybe a new game with the targets moved
     DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth());
 }
 

@@ -81,6 +81,7 @@ protected:
 private:
     void LayOut();
     void ComeBackToFront();
+    void DescribeBoard();
     void InitializeSurface();
 
     game::GameState state_;
