@@ -54,7 +54,7 @@ std::optional<ArrowPicture> ArrowPicture::FromImage(const QImage& image) {
         return std::nullopt;
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     ArrowPicture picture;
-    picture.pixels_.resize(Width * Height);
+    picture.pixels_.resize(static_cast<std::size_t>(Width) * Height);
     for (int row = 0; row < Height; ++row) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(row));
         for (int column = 0; column < Width; ++column) {

@@ -63,6 +63,7 @@ void FrameTimer::Fire() {
         return;
     }
     base_ = now;
+    ++tickCount_;
     onTimer_();
     Arm();
 }

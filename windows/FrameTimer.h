@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
 // The game's frame timer. A tick runs once the event queue has been processed
@@ -24,6 +25,8 @@ public:
     void SetRefreshRate(double hertz);
     // The shortest time between two ticks: the interval, or one refresh.
     int Period() const;
+    // How many ticks have run since the timer was made.
+    std::uint64_t TickCount() const { return tickCount_; }
 
 private:
     void Arm();
@@ -37,4 +40,5 @@ private:
     bool enabled_ = true;
     int interval_ = 50;
     int refreshPeriod_ = 0;
+    std::uint64_t tickCount_ = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-struct _SDL_Joystick;
+struct _SDL_Joystick; // NOLINT(bugprone-reserved-identifier): SDL's own name
 
 // The first joystick, read through SDL without its video part. A missing
 // joystick, or SDL failing to start, simply reads as "not pushed".

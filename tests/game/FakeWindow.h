@@ -41,11 +41,11 @@ public:
     int launchSamples = 0;
 
     void ShowMessage(const std::string& text) override {
-        ops.push_back("message " + text);
+        ops.emplace_back("message " + text);
         onMessage(text);
     }
     game::EndChoice AskEndOfGame(const std::string& text) override {
-        ops.push_back("ask " + text);
+        ops.emplace_back("ask " + text);
         onAsk();
         if (endAnswers.empty())
             return game::EndChoice::Abandon;
@@ -53,17 +53,19 @@ public:
         endAnswers.pop_front();
         return answer;
     }
-    void SetDefinitionLabel(const std::string& text) override { ops.push_back("label1 " + text); }
-    void SetScoreLabel(const std::string& text) override { ops.push_back("label2 " + text); }
-    void PlaceScoreLabel(int left) override { ops.push_back("place2 " + std::to_string(left)); }
+    void SetDefinitionLabel(const std::string& text) override {
+        ops.emplace_back("label1 " + text);
+    }
+    void SetScoreLabel(const std::string& text) override { ops.emplace_back("label2 " + text); }
+    void PlaceScoreLabel(int left) override { ops.emplace_back("place2 " + std::to_string(left)); }
     void SetTimerEnabled(bool enabled) override {
         timerEnabled = enabled;
-        ops.push_back(enabled ? "timer on" : "timer off");
+        ops.emplace_back(enabled ? "timer on" : "timer off");
     }
-    void SetTimerInterval(int ms) override { ops.push_back("interval " + std::to_string(ms)); }
-    void ShowWelcomeDialog() override { ops.push_back("welcome"); }
+    void SetTimerInterval(int ms) override { ops.emplace_back("interval " + std::to_string(ms)); }
+    void ShowWelcomeDialog() override { ops.emplace_back("welcome"); }
     int ShowSpeedDialog() override {
-        ops.push_back("speed");
+        ops.emplace_back("speed");
         if (speedAnswers.empty())
             return 2;
         const int answer = speedAnswers.front();
@@ -76,7 +78,7 @@ public:
             ++tickBoards;
         } else {
             ++startBoards;
-            ops.push_back("board start");
+            ops.emplace_back("board start");
         }
     }
     void DrawArrow(int, int, int) override { ++arrows; }
@@ -87,7 +89,7 @@ public:
     }
     void EndApplication() override {
         ended = true;
-        ops.push_back("end");
+        ops.emplace_back("end");
     }
     int ClientWidth() const override { return clientWidth; }
     int OuterWidth() const override { return outerWidth; }

@@ -12,6 +12,7 @@ using namespace game;
 TEST(GameRandom, FirstDrawsBelowFourFromSeedZero) {
     GameRandom random;
     std::vector<std::uint32_t> draws;
+    draws.reserve(8);
     for (int i = 0; i < 8; ++i)
         draws.push_back(random.Below(4));
     EXPECT_EQ(draws, (std::vector<std::uint32_t>{0, 0, 3, 0, 1, 2, 1, 0}));

@@ -24,7 +24,7 @@ void WhenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000) {
     auto* poll = new QTimer;
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, act, started, timeoutMs] {
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), started, timeoutMs] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             poll->stop();
             poll->deleteLater();
@@ -61,8 +61,9 @@ TEST(MessageBox, EnterEscapeButtonAndCloseBoxDismissIt) {
         {"button", [](QMessageBox* b) { QTest::mouseClick(b->buttons()[0], Qt::LeftButton); }},
         {"close box", [](QMessageBox* b) { b->close(); }},
     };
-    for (const auto& [name, way] : ways) {
-        SCOPED_TRACE(name);
+    for (const auto& entry : ways) {
+        SCOPED_TRACE(entry.first);
+        const auto& way = entry.second;
         GameMessageBox box("Juste !", nullptr);
         bool acted = false;
         WhenModal([&](QWidget* modal) {

@@ -34,7 +34,9 @@ public:
 
     // Called once for each box or dialog that opens; answers Enter by default.
     std::function<void(QWidget* modal, const std::string& what)> onModal =
-        [this](QWidget* modal, const std::string&) { Press(modal, Qt::Key_Return); };
+        [](QWidget* modal, const std::string&) { Press(modal, Qt::Key_Return); };
+    // Called at every poll while a box or dialog is open.
+    std::function<void(QWidget* modal)> whileModal = [](QWidget*) {};
     // Called at each poll while no box is open and the first question has begun.
     std::function<void()> onPlay = [] {};
 
@@ -127,6 +129,7 @@ private:
                 dialog->setProperty("seen", false);
         QWidget* modal = QApplication::activeModalWidget();
         if (modal) {
+            whileModal(modal);
             if (modal->property("seen").toBool() || !modal->isVisible())
                 return;
             modal->setProperty("seen", true);

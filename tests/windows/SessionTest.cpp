@@ -74,10 +74,10 @@ TEST(Session, PerfectGameByKeysThenAbandonEndsWithStatusZero) {
     for (int q = 1; q <= 4; ++q) {
         std::string definition = s.Definitions[q];
         definition[0] = 'l';
-        expected.push_back("message Vise la " + definition + " !");
-        expected.push_back("message Juste !");
+        expected.emplace_back("message Vise la " + definition + " !");
+        expected.emplace_back("message Juste !");
     }
-    expected.push_back("ask Fini !\nScore final : 20/20\nMaintenant que voulez-vous faire ?");
+    expected.emplace_back("ask Fini !\nScore final : 20/20\nMaintenant que voulez-vous faire ?");
     EXPECT_EQ(fromFirstQuestion, expected);
     EXPECT_TRUE(session.form1.Ended());
     EXPECT_FALSE(session.form1.DXTimer1->Enabled());

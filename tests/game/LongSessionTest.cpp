@@ -1,0 +1,99 @@
+#include "Game.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <malloc.h>
+#include <random>
+#include <string>
+
+using namespace game;
+
+namespace {
+
+// A window that answers at random and keeps nothing, so that any growth of
+// the process's memory over a long session is the game's own.
+class QuietWindow : public GameWindow {
+public:
+    explicit QuietWindow(GameState& state)
+        : state(state) {}
+    GameState& state;
+    std::mt19937 rng{7};
+    long games = 0;
+    long gamesToPlay = 0;
+    bool ended = false;
+
+    void ShowMessage(const std::string&) override {}
+    EndChoice AskEndOfGame(const std::string&) override {
+        ++games;
+        return games < gamesToPlay ? EndChoice::Retenter : EndChoice::Abandon;
+    }
+    void SetDefinitionLabel(const std::string&) override {}
+    void SetScoreLabel(const std::string&) override {}
+    void PlaceScoreLabel(int) override {}
+    void SetTimerEnabled(bool) override {}
+    void SetTimerInterval(int) override {}
+    void ShowWelcomeDialog() override {}
+    int ShowSpeedDialog() override { return 2; }
+    bool CanDraw() override { return true; }
+    void DrawBoard(BoardForm) override {}
+    void DrawArrow(int, int, int) override {}
+    void Present() override {}
+    bool LaunchActive() override { return rng() % 8 == 0; }
+    void EndApplication() override { ended = true; }
+    int ClientWidth() const override { return 688; }
+    int OuterWidth() const override { return 696; }
+    int OuterHeight() const override { return 484; }
+    std::uint32_t MillisecondsOfDayUtc() const override { return 45296789; }
+};
+
+// The process's own memory: its anonymous resident pages (heap and stacks,
+// not the program's code, which pages in as new paths run) and the bytes the
+// allocator has handed out.
+struct Memory {
+    long anonymousKb = -1;
+    std::size_t heapInUse = 0;
+};
+
+Memory Measure() {
+    Memory m;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("RssAnon:", 0) == 0)
+            m.anonymousKb = std::stol(line.substr(8));
+    m.heapInUse = mallinfo2().uordblks;
+    return m;
+}
+
+void Play(GameState& state, QuietWindow& window, long games) {
+    window.gamesToPlay = window.games + games;
+    window.ended = false;
+    NewGame(state, window);
+    incr(state, window);
+    while (!window.ended)
+        GameTick(state, window);
+}
+
+} // namespace
+
+// 100,000 games in one run: the memory after the last is what it was after the
+// first thousand.
+TEST(LongSession, HundredThousandGamesUseNoMoreMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    GameState state;
+    QuietWindow window(state);
+    Play(state, window, 1000);
+    const Memory afterThousand = Measure();
+    Play(state, window, 99000);
+    const Memory atEnd = Measure();
+    EXPECT_EQ(window.games, 100000);
+    EXPECT_EQ(atEnd.heapInUse, afterThousand.heapInUse);
+    EXPECT_EQ(atEnd.anonymousKb, afterThousand.anonymousKb);
+    std::printf("long session: %ld games; after 1000: %ld kB anonymous, %zu heap bytes; "
+                "after all: %ld kB, %zu bytes\n",
+                window.games, afterThousand.anonymousKb, afterThousand.heapInUse, atEnd.anonymousKb,
+                atEnd.heapInUse);
+}
