@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QSize>
 
+class QWidget;
+
 // The windows' design data: captions, sizes, colours and fonts.
 namespace design {
 
@@ -33,5 +35,12 @@ inline constexpr int SansSerifPixels = 11; // 8 points at 96 dpi
 // Speed choices of the speed dialog, top to bottom.
 inline constexpr int DefaultSpeedChoice = 2; // "Moyenne"
 inline constexpr int DesignTimerInterval = 50;
+
+// Gives a window its caption, client size, background and the design's
+// default font ("MS Sans Serif" 8 points).
+void DressWindow(QWidget* window, const char* caption, QSize clientSize, const QColor& background);
+
+// Centres a window, frame included, on its screen.
+void CentreOnScreen(QWidget* window);
 
 } // namespace design

@@ -4,10 +4,8 @@
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -17,15 +15,6 @@ void CentreButtons(QMessageBox* box) {
         buttons->setCenterButtons(true);
     for (QAbstractButton* button : box->buttons())
         button->setIcon(QIcon());
-}
-
-void CentreOnScreen(QWidget* box) {
-    const QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = box->size() + QSize(design::FrameWidth, design::FrameHeight);
-    box->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
 } // namespace
@@ -39,7 +28,7 @@ GameMessageBox::GameMessageBox(const std::string& text, QWidget* parent)
 
 void GameMessageBox::showEvent(QShowEvent* event) {
     QMessageBox::showEvent(event);
-    CentreOnScreen(this);
+    design::CentreOnScreen(this);
 }
 
 EndOfGameBox::EndOfGameBox(const std::string& text, QWidget* parent)
@@ -62,7 +51,7 @@ game::EndChoice EndOfGameBox::Ask() {
 
 void EndOfGameBox::showEvent(QShowEvent* event) {
     QMessageBox::showEvent(event);
-    CentreOnScreen(this);
+    design::CentreOnScreen(this);
     Abandon->setFocus();
 }
 

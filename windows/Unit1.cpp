@@ -42,15 +42,7 @@ void PaintRed(QWidget* widget) {
 
 TForm1::TForm1()
     : fleche_(drawing::ArrowPicture::Load()) {
-    setWindowTitle(QString::fromUtf8(design::MainCaption));
-    resize(design::MainClientSize);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
-    setAutoFillBackground(true);
-    QFont font(design::SansSerif);
-    font.setPixelSize(design::SansSerifPixels);
-    setFont(font);
+    design::DressWindow(this, design::MainCaption, design::MainClientSize, Qt::black);
 
     DXDraw1 = new DrawArea(this);
     DXDraw1->setAccessibleName(QStringLiteral("Tableau des cibles"));
@@ -107,10 +99,7 @@ void TForm1::Start() {
     FormShow();
     if (ended_)
         return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(OuterWidth() / 2, OuterHeight() / 2));
-    }
+    design::CentreOnScreen(this);
     show();
     activateWindow();
 }
