@@ -4,17 +4,28 @@
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
 
-// Buttons centred below the text, without the style's icons.
-void CentreButtons(QMessageBox* box) {
+// The shortest box still shows its whole caption in the title bar.
+constexpr int MinimumBoxWidth = 220;
+
+// Buttons centred below the text, without the style's icons, in a box wide
+// enough for its caption.
+void TidyUp(QMessageBox* box) {
     if (auto* buttons = box->findChild<QDialogButtonBox*>())
         buttons->setCenterButtons(true);
     for (QAbstractButton* button : box->buttons())
         button->setIcon(QIcon());
+    // QMessageBox sizes itself to its text; a spacer across its grid is the
+    // way to give it a minimum width.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(
+            new QSpacerItem(MinimumBoxWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -23,7 +34,7 @@ GameMessageBox::GameMessageBox(const std::string& text, QWidget* parent)
     : QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(design::ApplicationTitle),
                   QString::fromStdString(text), QMessageBox::Ok, parent) {
     setTextFormat(Qt::PlainText);
-    CentreButtons(this);
+    TidyUp(this);
 }
 
 void GameMessageBox::showEvent(QShowEvent* event) {
@@ -41,7 +52,7 @@ EndOfGameBox::EndOfGameBox(const std::string& text, QWidget* parent)
     Abandon = addButton(QStringLiteral("&Abandon"), QMessageBox::ActionRole);
     Retenter = addButton(QStringLiteral("&Retenter"), QMessageBox::ActionRole);
     setDefaultButton(Abandon);
-    CentreButtons(this);
+    TidyUp(this);
 }
 
 game::EndChoice EndOfGameBox::Ask() {
