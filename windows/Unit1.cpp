@@ -109,8 +109,7 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormActivate() {
-    Label2->move(OuterWidth() - design::ScoreLabelFromRight, Label2->y());
-    Button1->move(OuterWidth() - design::SpeedButtonFromRight, Button1->y());
+    FormResize(); // the same placing of the score label and the button
     Button1->setFocus();
 }
 
@@ -181,10 +180,9 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    DXTimer1->SetEnabled(false);
-    ended_ = true;
+    // Closing the main window ends the program, as "&Abandon" does.
+    EndApplication();
     QWidget::closeEvent(event);
-    QCoreApplication::exit(0);
 }
 
 void TForm1::LayOut() {

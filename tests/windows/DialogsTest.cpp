@@ -25,7 +25,9 @@ void WhenModal(std::function<void(QWidget*)> act, int timeoutMs = 5000) {
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), started, timeoutMs] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        // Keys go to the active window: wait until the box has become it.
+        if (modal && modal->isActiveWindow()) {
             poll->stop();
             poll->deleteLater();
             act(modal);

@@ -130,7 +130,8 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (modal) {
             whileModal(modal);
-            if (modal->property("seen").toBool() || !modal->isVisible())
+            // Keys go to the active window: wait until the box has become it.
+            if (modal->property("seen").toBool() || !modal->isVisible() || !modal->isActiveWindow())
                 return;
             modal->setProperty("seen", true);
             const std::string what = Describe(modal);

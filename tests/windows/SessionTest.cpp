@@ -322,3 +322,11 @@ TEST(Session, ASurfaceThatCannotBeHadIsReportedAndTheGameRecovers) {
         EXPECT_NE(std::find(session.seen.begin(), session.seen.end(), message), session.seen.end())
             << message;
 }
+
+TEST(Session, ClosingTheMainWindowEndsTheProgram) {
+    Session session;
+    session.onPlay = [&] { session.form1.close(); };
+    EXPECT_EQ(session.Run(10000), 0);
+    EXPECT_TRUE(session.form1.Ended());
+    EXPECT_FALSE(session.form1.DXTimer1->Enabled());
+}
