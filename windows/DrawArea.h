@@ -13,7 +13,6 @@ public:
     // Creates the surface at the area's size, once, when the window first
     // shows. False when it cannot be had.
     bool Initialize();
-    bool Initialized() const { return initialized_; }
 
     // Whether the surface can take a frame. A surface lost after a resize is
     // re-created here; a re-created surface starts black, on screen too.

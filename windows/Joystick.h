@@ -14,7 +14,6 @@ public:
     // True while the first joystick is pushed up more than half its travel
     // (or its hat is pushed up). Opens a joystick plugged in meanwhile.
     bool PushedUp();
-    bool Available() const { return started_; }
 
 private:
     bool started_ = false;
