@@ -37,6 +37,11 @@ bool DrawArea::CanDraw() {
     return true;
 }
 
+void DrawArea::Present() {
+    if (presenting_)
+        update();
+}
+
 void DrawArea::FillBlack() {
     if (surface_.Exists())
         surface_.FillBlack();

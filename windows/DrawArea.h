@@ -17,7 +17,9 @@ public:
     // Whether the surface can take a frame. A surface lost after a resize is
     // re-created here; a re-created surface starts black, on screen too.
     bool CanDraw();
-    void Present() { update(); }
+    void Present();
+    // Benchmarks switch presenting off to measure what a tick costs without it.
+    void SetPresenting(bool presenting) { presenting_ = presenting; }
     void FillBlack();
 
     drawing::BackSurface& Surface() { return surface_; }
@@ -32,4 +34,5 @@ protected:
 private:
     drawing::BackSurface surface_;
     bool initialized_ = false;
+    bool presenting_ = true;
 };
