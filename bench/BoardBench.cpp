@@ -37,7 +37,7 @@ void TickFormWithArrow(benchmark::State& state) {
     const QSize size = SizeOf(state);
     drawing::BackSurface surface;
     surface.Create(size);
-    const auto picture = *drawing::ArrowPicture::Load();
+    const auto picture = *drawing::LoadArrowPicture();
     QImage screen(size, QImage::Format_RGB32);
     int angle = -64, step = 1;
     for (auto _ : state) {

@@ -16,30 +16,40 @@ DrawArea::DrawArea(QWidget* parent)
 }
 
 bool DrawArea::Initialize() {
-    if (!surface_.Create(size())) {
-        if (onSurfaceError)
-            onSurfaceError(QString::fromUtf8(CannotCreate));
+    if (!Recreate())
         return false;
-    }
     initialized_ = true;
-    update();
     return true;
+}
+
+bool DrawArea::Recreate() {
+    const bool made = surface_.Create(size(), devicePixelRatioF());
+    update();
+    if (!made && onSurfaceError)
+        onSurfaceError(QString::fromUtf8(CannotCreate));
+    return made;
 }
 
 bool DrawArea::CanDraw() {
     if (!initialized_)
         return false;
+    // A surface moved to a screen of another density is drawn anew at its
+    // device pixels, as after a resize.
+    if (surface_.Exists() && surface_.Scale() != devicePixelRatioF())
+        return Recreate();
     if (surface_.Exists())
         return true;
-    if (!surface_.Create(size()))
+    if (!surface_.Create(size(), devicePixelRatioF()))
         return false;
     update();
     return true;
 }
 
 void DrawArea::Present() {
-    if (presenting_)
-        update();
+    // Only what changed since the last frame goes to the screen.
+    const QRect changed = surface_.TakeChanged();
+    if (presenting_ && !changed.isEmpty())
+        update(changed);
 }
 
 void DrawArea::FillBlack() {
@@ -55,18 +65,14 @@ void DrawArea::paintEvent(QPaintEvent* event) {
         painter.drawImage(QPoint(0, 0), image);
     // Whatever the surface does not cover (before it exists, or while a
     // resize is pending) shows black.
-    const QRegion rest = QRegion(event->rect()) - QRegion(image.rect());
+    const QRectF covered(QPointF(0, 0), image.deviceIndependentSize());
+    const QRegion rest = QRegion(event->rect()) - QRegion(covered.toAlignedRect());
     for (const QRect& r : rest)
         painter.fillRect(r, Qt::black);
 }
 
 void DrawArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!initialized_)
-        return;
-    if (!surface_.Create(size())) {
-        if (onSurfaceError)
-            onSurfaceError(QString::fromUtf8(CannotCreate));
-    }
-    update();
+    if (initialized_)
+        Recreate();
 }

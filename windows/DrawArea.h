@@ -17,6 +17,7 @@ public:
     // Whether the surface can take a frame. A surface lost after a resize is
     // re-created here; a re-created surface starts black, on screen too.
     bool CanDraw();
+
     void Present();
     // Benchmarks switch presenting off to measure what a tick costs without it.
     void SetPresenting(bool presenting) { presenting_ = presenting; }
@@ -32,6 +33,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The surface anew at the area's size and density; says so when it cannot be had.
+    bool Recreate();
+
     drawing::BackSurface surface_;
     bool initialized_ = false;
     bool presenting_ = true;

@@ -41,7 +41,7 @@ void PaintRed(QWidget* widget) {
 } // namespace
 
 TForm1::TForm1()
-    : fleche_(drawing::ArrowPicture::Load()) {
+    : fleche_(drawing::LoadArrowPicture()) {
     design::DressWindow(this, design::MainCaption, design::MainClientSize, Qt::black);
 
     DXDraw1 = new DrawArea(this);

@@ -24,7 +24,7 @@ struct Box {
 
 struct Arrow : ::testing::Test {
     BackSurface surface;
-    ArrowPicture picture = *ArrowPicture::Load();
+    ArrowPicture picture = *LoadArrowPicture();
 
     void SetUp() override { Reset({688, 400}); }
     void Reset(QSize size) {
@@ -81,7 +81,7 @@ TEST(ArrowPictureTest, FileHeaderDescribesA47By288BottomUp24BitPicture) {
 }
 
 TEST(ArrowPictureTest, EachPartHasItsColours) {
-    const auto picture = ArrowPicture::Load();
+    const auto picture = LoadArrowPicture();
     ASSERT_TRUE(picture.has_value()) << "the picture is compiled into the program";
     struct Case {
         int column, row;
@@ -115,8 +115,8 @@ TEST(ArrowPictureTest, EachPartHasItsColours) {
 }
 
 TEST(ArrowPictureTest, RefusesAPictureOfAnotherSize) {
-    EXPECT_FALSE(ArrowPicture::FromImage(QImage(48, 288, QImage::Format_RGB32)).has_value());
-    EXPECT_FALSE(ArrowPicture::FromImage(QImage()).has_value());
+    EXPECT_FALSE(ArrowPictureFromImage(QImage(48, 288, QImage::Format_RGB32)).has_value());
+    EXPECT_FALSE(ArrowPictureFromImage(QImage()).has_value());
 }
 
 TEST_F(Arrow, AtAngleZeroTheTipIs144PixelsAboveTheCentre) {
@@ -213,30 +213,64 @@ TEST_F(Arrow, TinySurfacesTakeTheArrowWithoutFault) {
     EXPECT_EQ(At(0, 0), Maroon);
 }
 
-// The drawing visits only the part of each row that can hit the picture; it
-// must give exactly what the plain rule gives when applied to every pixel of
-// the surface: sample at floor(23.5 + dx cos + dy sin), floor(144 - dx sin + dy cos).
+// The plain rule, applied to every pixel of a surface: sample the picture at
+// floor(23.5 + dx cos + dy sin), floor(144 - dx sin + dy cos).
+QImage PlainRule(QSize size, QPoint c, int angle, const ArrowPicture& picture) {
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(Background);
+    const double cosA = game::CosAngle(angle), sinA = game::SinAngle(angle);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const double dx = x - c.x(), dy = y - c.y();
+            const int column = static_cast<int>(std::floor(23.5 + dx * cosA + dy * sinA));
+            const int row = static_cast<int>(std::floor(144 - dx * sinA + dy * cosA));
+            if (column >= 0 && column < 47 && row >= 0 && row < 288 && picture.At(column, row) != 0)
+                expected.setPixel(x, y, picture.At(column, row));
+        }
+    return expected;
+}
+
+// Both drawings visit only the box the picture can reach. The double one is
+// the plain rule exactly; the fixed-point one steps along each row in 16.16
+// and may only differ where the sample lies within a hair of a pixel's edge.
 TEST_F(Arrow, MatchesThePlainPixelRuleAtEveryAngle) {
     const QSize size(400, 300);
     const QPoint centres[] = {{200, 150}, {348, 284}, {10, 20}, {390, 290}, {200, -100}};
+    int total = 0, frames = 0;
     for (const QPoint c : centres) {
         for (int angle = -64; angle <= 64; ++angle) {
+            SCOPED_TRACE("centre " + std::to_string(c.x()) + "," + std::to_string(c.y()) +
+                         " angle " + std::to_string(angle));
+            const QImage expected = PlainRule(size, c, angle, picture);
+            QImage exact(size, QImage::Format_RGB32);
+            exact.fill(Background);
+            DrawArrowExact({reinterpret_cast<std::uint32_t*>(exact.bits()), size.width(),
+                            size.height(), size.width()},
+                           c.x(), c.y(), angle, picture);
+            ASSERT_EQ(exact, expected);
+
             Reset(size);
             surface.DrawArrow(c.x(), c.y(), angle, picture);
-            QImage expected(size, QImage::Format_RGB32);
-            expected.fill(Background);
             const double cosA = game::CosAngle(angle), sinA = game::SinAngle(angle);
+            int differing = 0;
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x) {
+                    if (At(x, y) == expected.pixel(x, y))
+                        continue;
+                    ++differing;
                     const double dx = x - c.x(), dy = y - c.y();
-                    const int column = static_cast<int>(std::floor(23.5 + dx * cosA + dy * sinA));
-                    const int row = static_cast<int>(std::floor(144 - dx * sinA + dy * cosA));
-                    if (column >= 0 && column < 47 && row >= 0 && row < 288 &&
-                        picture.At(column, row) != 0)
-                        expected.setPixel(x, y, picture.At(column, row));
+                    const double column = 23.5 + dx * cosA + dy * sinA;
+                    const double row = 144 - dx * sinA + dy * cosA;
+                    // 16.16 steps drift by at most half a unit each: about
+                    // 1/256 of a pixel over the longest row.
+                    const auto onEdge = [](double v) { return std::fabs(v - std::round(v)) < 1.0 / 256; };
+                    EXPECT_TRUE(onEdge(column) || onEdge(row))
+                        << "pixel " << x << "," << y << " samples " << column << "," << row;
                 }
-            ASSERT_EQ(surface.Image(), expected)
-                << "centre " << c.x() << "," << c.y() << " angle " << angle;
+            EXPECT_LE(differing, 24);
+            total += differing;
+            ++frames;
         }
     }
+    EXPECT_LT(total, frames) << "less than one differing pixel a frame on average";
 }

@@ -177,7 +177,7 @@ TEST_F(Board, EachTickFormWipesThePreviousArrows) {
     // result must still be the whole clean board, frame after frame.
     Draw(BoardForm::Tick);
     const QImage clean = surface.Image().copy();
-    const auto picture = *ArrowPicture::Load();
+    const auto picture = *LoadArrowPicture();
     for (int angle = -64; angle <= 64; angle += 7) {
         surface.DrawArrow(348, 284, angle, picture);
         surface.DrawArrow(100 + angle, 60, -angle, picture); // a flight's arrow in a target
@@ -198,6 +198,6 @@ TEST_F(Board, ASurfaceBeyondTheLargestSideCannotBeHad) {
     EXPECT_FALSE(surface.Exists());
     // Drawing on a surface that is gone does nothing, and does not crash.
     surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
-    surface.DrawArrow(10, 10, 0, *ArrowPicture::Load());
+    surface.DrawArrow(10, 10, 0, *LoadArrowPicture());
     EXPECT_TRUE(surface.Create({BackSurface::MaxSide, 1}));
 }
