@@ -1,0 +1,112 @@
+#!/bin/sh
+# What a frame costs while the arrow swings, under Xvfb with openbox: the
+# processor time per frame of the game process and of the X server, with
+# presenting on and switched off (the floor of a tick: the same ticks, drawn
+# but never shown), side by side in one run, for each case:
+#  - the design size (688x450) at "Moyenne" (25 ms) and at the fastest speed
+#    (1 ms, so one tick per refresh of the display);
+#  - maximised on a 3840x2160 screen at scale 1;
+#  - maximised on a 2560x1600 screen at scale 2 (QT_SCALE_FACTOR=2).
+# Each maximised case is then compared with the design size at "Moyenne".
+# The game (build/bench/frame_cost) prints "start" and "stop" as its measured
+# window opens and closes; the X server's time is read from /proc at those two
+# moments.
+# Needs xvfb, openbox. Usage: bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN]
+set -eu
+build=$(cd "${1:-build}" && pwd)
+seconds=${2:-20}
+program="$build/bench/frame_cost"
+[ -x "$program" ] || { echo "measure-frames: $program is missing (build the frame_cost target)" >&2; exit 1; }
+for tool in Xvfb openbox; do
+    command -v $tool >/dev/null || { echo "measure-frames: $tool is missing (apt-get install xvfb openbox)" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d)
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$tmp}"
+xvfb="" wm=""
+stop_x() {
+    for proc in $wm $xvfb; do
+        kill "$proc" 2>/dev/null || true
+        wait "$proc" 2>/dev/null || true
+    done
+    xvfb="" wm=""
+}
+trap 'stop_x; rm -rf "$tmp"' EXIT
+trap 'exit 1' INT TERM
+
+start_x() { # WIDTHxHEIGHT
+    stop_x
+    : >"$tmp/display"
+    # The server picks a free display number and says which.
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+    xvfb=$!
+    until [ -s "$tmp/display" ]; do sleep 0.05; done
+    DISPLAY=":$(cat "$tmp/display")"
+    export DISPLAY
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+}
+
+# The X server's processor time in ms: from each thread's schedstat (in
+# nanoseconds) when the kernel has it, else from stat (in clock ticks).
+x_cpu_ms() {
+    if [ -r "/proc/$xvfb/schedstat" ]; then
+        cat /proc/"$xvfb"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e6}'
+    else
+        awk -v hz="$(getconf CLK_TCK)" '{printf "%.3f", ($14 + $15) * 1000 / hz}' "/proc/$xvfb/stat"
+    fi
+}
+
+printf '%-48s %-10s %8s %10s %10s %10s %8s\n' case presenting frames/s "game ms" "X ms" "sum ms" "of core"
+printf '%-48s %-10s %8s %10s %10s %10s %8s\n' "" "" "" "/frame" "/frame" "/frame" ""
+
+mkfifo "$tmp/out"
+run() { # case label, presenting (on|off), the program's command line (env assignments first)
+    label=$1 presenting=$2
+    shift 2
+    flag=""
+    [ "$presenting" = off ] && flag=--no-present
+    env "$@" $flag --seconds "$seconds" >"$tmp/out" &
+    pid=$!
+    x0="" x1="" result=""
+    while read -r line; do
+        case $line in
+        start) x0=$(x_cpu_ms) ;;
+        stop) x1=$(x_cpu_ms) ;;
+        result*) result=$line ;;
+        esac
+    done <"$tmp/out"
+    if ! wait "$pid" || [ -z "$result" ] || [ -z "$x0" ] || [ -z "$x1" ]; then
+        echo "measure-frames: the run \"$label\" (presenting $presenting) failed" >&2
+        exit 1
+    fi
+    # result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
+    echo "$result" | awk -v label="$label" -v p="$presenting" -v x="$(echo "$x1 - $x0" | bc)" \
+        -v out="$tmp/results" '{
+            ticks = $2; secs = $3; game = $4
+            g = game / ticks; xs = x / ticks
+            printf "%-48s %-10s %8.1f %10.3f %10.3f %10.3f %7.1f%%\n", label " (" $5 "x" $6 ($7 != 1 ? ", " $7 "x" : "") ")", p,
+                ticks / secs, g, xs, g + xs, 100 * (game + x) / (secs * 1000)
+            printf "%s|%s|%f\n", label, p, g + xs >> out
+        }'
+}
+
+start_x 3840x2160
+for p in on off; do run "design size, Moyenne" $p "$program" --speed 2; done
+for p in on off; do run "design size, fastest" $p "$program" --speed 4; done
+for p in on off; do run "maximised 3840x2160, scale 1" $p "$program" --speed 2 --maximise; done
+start_x 2560x1600
+for p in on off; do
+    run "maximised 2560x1600, scale 2" $p QT_SCALE_FACTOR=2 "$program" --speed 2 --maximise
+done
+
+echo
+awk -F'|' '{sum[$1 "|" $2] = $3}
+    END {
+        n = split("maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
+        for (i = 1; i <= n; i++)
+            printf "%s: (game + X) per frame %.2fx the design size at Moyenne (presenting off: %.2fx)\n",
+                cases[i], sum[cases[i] "|on"] / sum["design size, Moyenne|on"],
+                sum[cases[i] "|off"] / sum["design size, Moyenne|off"]
+    }' "$tmp/results"
