@@ -3,10 +3,13 @@
 #include "Design.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,7 @@ TForm2::TForm2()
     column->setSpacing(0);
     for (int i = 0; i < 5; ++i) {
         Choices[i] = new QRadioButton(QString::fromUtf8(ChoiceTexts[i]), RadioGroup1);
+        Choices[i]->installEventFilter(this);
         column->addWidget(Choices[i]);
     }
 
@@ -56,6 +60,35 @@ void TForm2::FormShow() {
         focusPlaced_ = true;
         Choices[design::DefaultSpeedChoice]->setFocus();
     }
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return DesignDialog::eventFilter(watched, event);
+    // An arrow key selects the choice it moves to, wrapping round the group,
+    // whichever choice the focus starts from (Qt's own moves only select when
+    // the one left behind was selected).
+    int step = 0;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    default:
+        return DesignDialog::eventFilter(watched, event);
+    }
+    const auto from = std::find(Choices.begin(), Choices.end(), watched);
+    if (from == Choices.end())
+        return DesignDialog::eventFilter(watched, event);
+    const auto count = static_cast<int>(Choices.size());
+    const int to = (static_cast<int>(from - Choices.begin()) + step + count) % count;
+    Choices[to]->setFocus(Qt::OtherFocusReason);
+    Choices[to]->setChecked(true);
+    return true;
 }
 
 void TForm2::Button1Click() {

@@ -170,6 +170,36 @@ TEST(SpeedDialog, ReopensOnMoyenneAndEscapeDoesNotCloseIt) {
     }
 }
 
+// The player picks "Très lente" by keys in one game; the next showing selects
+// "Moyenne" again but leaves the focus on "Très lente". From there an arrow key
+// selects the choice it lands on (wrapping round), and Space the focused one.
+TEST(SpeedDialog, ArrowKeysSelectAsTheyMoveOnALaterShowing) {
+    const struct {
+        Qt::Key key;
+        int choice;
+    } cases[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 1}, {Qt::Key_Up, 4},
+                 {Qt::Key_Left, 4}, {Qt::Key_Space, 0}, {Qt::Key_Return, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QTest::toString(c.key));
+        TForm2 form2;
+        WhenModal([&](QWidget* modal) {
+            QTest::keyClick(FocusOf(modal), Qt::Key_Up);
+            QTest::keyClick(FocusOf(modal), Qt::Key_Up);
+            QTest::keyClick(FocusOf(modal), Qt::Key_Return);
+        });
+        form2.ShowModal();
+        ASSERT_EQ(form2.SpeedChoice, 0);
+        WhenModal([&](QWidget* modal) {
+            EXPECT_TRUE(form2.Choices[2]->isChecked());
+            EXPECT_EQ(FocusOf(modal), form2.Choices[0]) << "the focus stays where it was left";
+            QTest::keyClick(FocusOf(modal), c.key);
+            QTest::keyClick(FocusOf(modal), Qt::Key_Return);
+        });
+        form2.ShowModal();
+        EXPECT_EQ(form2.SpeedChoice, c.choice);
+    }
+}
+
 TEST(SpeedDialog, ClosedByTheWindowSystemKeepsThePreviousChoice) {
     TForm2 form2;
     form2.SpeedChoice = 3;
