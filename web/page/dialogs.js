@@ -1,0 +1,168 @@
+// The game's dialogs and boxes: <dialog> elements shown with showModal(), each
+// answered through a promise. Their keys are the desktop's: Enter presses the
+// default button, Tab and Shift+Tab go round the dialog's controls, and Escape
+// does nothing except in a message box, which it dismisses.
+
+const Abandon = 0;
+const Retenter = 1;
+const DefaultSpeedChoice = 2; // "Moyenne"
+
+export class Dialogs {
+  #open = 0;
+  #speedChoice = 0; // the index chosen when "OK" was last pressed
+  #speedFocus = null; // where the player left the focus in the speed dialog
+  #welcome;
+  #speed;
+  #message;
+  #question;
+
+  constructor(doc) {
+    this.#welcome = doc.getElementById('welcome');
+    this.#speed = doc.getElementById('speed');
+    this.#message = doc.getElementById('message');
+    this.#question = doc.getElementById('question');
+  }
+
+  // Whether a box or dialog is open.
+  get open() {
+    return this.#open > 0;
+  }
+
+  showWelcome() {
+    const ok = this.#welcome.querySelector('#welcome-ok');
+    return this.#show(this.#welcome, {
+      buttons: [[ok, undefined]],
+      defaultButton: ok,
+      closedOtherwise: () => undefined,
+    });
+  }
+
+  // Resolves with the speed chosen, 0..4. Every showing starts on "Moyenne";
+  // the first one puts the focus there, later ones leave it where it was.
+  showSpeed() {
+    const radios = Array.from(this.#speed.querySelectorAll('input[name="speed"]'));
+    const ok = this.#speed.querySelector('#speed-ok');
+    radios[DefaultSpeedChoice].checked = true;
+    return this.#show(this.#speed, {
+      buttons: [[ok, () => (this.#speedChoice = radios.findIndex((r) => r.checked))]],
+      defaultButton: ok,
+      focus: () => (this.#speedFocus ?? radios[DefaultSpeedChoice]).focus(),
+      onKey: (event) => {
+        const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
+        const at = radios.indexOf(event.target);
+        if (step === undefined || at < 0) return;
+        // The next choice gets the focus and is selected, whichever had the
+        // focus before (checked or not).
+        event.preventDefault();
+        const next = radios[(at + step + radios.length) % radios.length];
+        next.checked = true;
+        next.focus();
+      },
+      beforeClose: () => {
+        if (this.#speed.contains(document.activeElement)) this.#speedFocus = document.activeElement;
+      },
+      closedOtherwise: () => this.#speedChoice,
+    }).then(() => this.#speedChoice);
+  }
+
+  // A line feed in the text starts a new line.
+  showMessage(text) {
+    const ok = this.#message.querySelector('#message-ok');
+    this.#message.querySelector('#message-text').textContent = text;
+    return this.#show(this.#message, {
+      buttons: [[ok, undefined]],
+      defaultButton: ok,
+      escape: () => undefined,
+      closedOtherwise: () => undefined,
+    });
+  }
+
+  // Resolves with 0 for "Abandon" and 1 for "Retenter". The focus starts on
+  // "Abandon"; A and R choose at once; the arrows move between the buttons.
+  askEndOfGame(text) {
+    const abandon = this.#question.querySelector('#question-abandon');
+    const retenter = this.#question.querySelector('#question-retenter');
+    this.#question.querySelector('#question-text').textContent = text;
+    return this.#show(this.#question, {
+      buttons: [[abandon, () => Abandon], [retenter, () => Retenter]],
+      defaultButton: abandon,
+      focus: () => abandon.focus(),
+      onKey: (event, finish) => {
+        if (event.ctrlKey || event.metaKey) return;
+        const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
+        if (letter === 'a' || letter === 'r') {
+          event.preventDefault();
+          finish(letter === 'a' ? Abandon : Retenter);
+        } else if (event.key.startsWith('Arrow')) {
+          event.preventDefault();
+          (document.activeElement === abandon ? retenter : abandon).focus();
+        }
+      },
+      closedOtherwise: () => Retenter,
+    });
+  }
+
+  // Shows a dialog modally until one of its buttons (or a key) answers.
+  // buttons: [element, value()] pairs; escape: the answer Escape gives, if it
+  // answers at all; closedOtherwise: the answer when something else closed it.
+  #show(dialog, { buttons, defaultButton, focus, onKey, escape, beforeClose, closedOtherwise }) {
+    return new Promise((resolve) => {
+      const showing = new AbortController();
+      const signal = showing.signal;
+      let answered = false;
+      const finish = (value) => {
+        if (answered) return;
+        answered = true;
+        beforeClose?.();
+        showing.abort();
+        this.#open -= 1;
+        if (dialog.open) dialog.close();
+        resolve(value);
+      };
+      for (const [button, value] of buttons)
+        button.addEventListener('click', () => finish(value?.()), { signal });
+      dialog.addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') {
+          // Kept from the browser, which would close the dialog.
+          event.preventDefault();
+          if (escape) finish(escape());
+          return;
+        }
+        if (event.key === 'Tab') {
+          goRound(dialog, event);
+          return;
+        }
+        onKey?.(event, finish);
+        if (!event.defaultPrevented && event.key === 'Enter' &&
+            !(event.target instanceof HTMLButtonElement)) {
+          event.preventDefault();
+          defaultButton.click();
+        }
+      }, { signal });
+      dialog.addEventListener('cancel', (event) => {
+        event.preventDefault();
+        if (escape) finish(escape());
+      }, { signal });
+      dialog.addEventListener('close', () => finish(closedOtherwise()), { signal });
+      this.#open += 1;
+      dialog.showModal();
+      focus?.();
+    });
+  }
+}
+
+// Tab past the last control comes back to the first, Shift+Tab the other way.
+function goRound(dialog, event) {
+  const controls = Array.from(dialog.querySelectorAll('button, input')).filter(
+    (c) => !c.disabled && (c.type !== 'radio' || c.checked || c === document.activeElement));
+  if (controls.length === 0) return;
+  const first = controls[0];
+  const last = controls[controls.length - 1];
+  if (!event.shiftKey && document.activeElement === last) {
+    event.preventDefault();
+    first.focus();
+  } else if (event.shiftKey && document.activeElement === first) {
+    event.preventDefault();
+    last.focus();
+  }
+}

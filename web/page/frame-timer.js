@@ -1,0 +1,75 @@
+// The game's frame timer on the display's animation frames. A tick runs on the
+// first frame at least one interval after the previous tick began; a late tick
+// is never followed by catch-up ticks. Enabling starts a fresh time base, and
+// nothing runs while the page is hidden or has lost the focus: coming back
+// starts a fresh time base too. Between ticks the page asks for no frames it
+// does not need.
+export class FrameTimer {
+  #onTick;
+  #enabled = false;
+  #interval;
+  #base = 0;
+  #frame = 0;
+  #stopped = false;
+  #listening = new AbortController();
+
+  constructor(onTick, interval) {
+    this.#onTick = onTick;
+    this.#interval = interval;
+    const signal = this.#listening.signal;
+    const comeBack = () => {
+      this.#base = performance.now();
+      this.#arm();
+    };
+    document.addEventListener('visibilitychange', comeBack, { signal });
+    window.addEventListener('focus', comeBack, { signal });
+    window.addEventListener('blur', comeBack, { signal });
+  }
+
+  get enabled() {
+    return this.#enabled;
+  }
+
+  setEnabled(enabled) {
+    if (enabled === this.#enabled) return;
+    this.#enabled = enabled;
+    this.#base = performance.now();
+    this.#arm();
+  }
+
+  // Takes effect at the next frame, measured from the previous tick.
+  setInterval(milliseconds) {
+    this.#interval = milliseconds;
+  }
+
+  // For good: no tick will ever run again.
+  stop() {
+    this.#stopped = true;
+    this.#listening.abort();
+    this.#arm();
+  }
+
+  #running() {
+    return this.#enabled && !this.#stopped && document.visibilityState === 'visible' &&
+      document.hasFocus();
+  }
+
+  #arm() {
+    if (this.#running()) {
+      if (!this.#frame) this.#frame = requestAnimationFrame((now) => this.#onFrame(now));
+    } else if (this.#frame) {
+      cancelAnimationFrame(this.#frame);
+      this.#frame = 0;
+    }
+  }
+
+  #onFrame(now) {
+    this.#frame = 0;
+    if (!this.#running()) return;
+    if (now - this.#base >= this.#interval) {
+      this.#base = now;
+      this.#onTick();
+    }
+    this.#arm();
+  }
+}

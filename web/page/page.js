@@ -1,0 +1,137 @@
+// Tambrelune's page: the main window of the game. The game itself (its rules
+// and its drawing) is the compiled module; this module shows what the game
+// asks for, runs its frame timer and reads the launch input.
+import createTambrelune from './tambrelune.js';
+import { BoardCanvas } from './board-canvas.js';
+import { Dialogs } from './dialogs.js';
+import { FrameTimer } from './frame-timer.js';
+import { LaunchInput } from './launch-input.js';
+
+const designInterval = 50; // the frame timer's interval before the first choice
+
+// Every face the page uses, loaded before anything shows so that the first
+// dialog and the first board are drawn in their own fonts.
+const faces = [
+  '16px "Comic Neue"',
+  '700 16px "Comic Neue"',
+  'italic 700 13px "Comic Neue"',
+  '11px "Liberation Sans"',
+];
+
+const $ = (id) => document.getElementById(id);
+
+class MainWindow {
+  #game = null; // the compiled module
+  #window = 0; // the game's window in it
+  #busy = false; // a call into the game waits for the player
+  #dialogs = new Dialogs(document);
+  #board = new BoardCanvas($('board'));
+  #timer = new FrameTimer(() => this.#call('tb_tick'), designInterval);
+  #input = new LaunchInput(() => this.#dialogs.open);
+  #listening = new AbortController();
+
+  async start() {
+    let game;
+    try {
+      [game] = await Promise.all([
+        createTambrelune({ page: this.#operations() }),
+        Promise.all(faces.map((face) => document.fonts.load(face))),
+      ]);
+    } catch {
+      return fail("Le jeu n'a pas pu se charger.");
+    }
+    this.#game = game;
+    const { width, height, scale } = clientSize();
+    this.#window = game._tb_create(width, height, scale);
+    if (!this.#window) return fail("L'image de la flèche manque au jeu.");
+
+    const signal = this.#listening.signal;
+    window.addEventListener('resize', () => this.#resized(), { signal });
+    this.#watchDensity();
+    $('button1').addEventListener('click', () => this.#call('tb_change_speed'), { signal });
+    this.#call('tb_start');
+  }
+
+  // What the game asks of its window.
+  #operations() {
+    return {
+      showMessage: (text) => this.#dialogs.showMessage(text),
+      askEndOfGame: (text) => this.#dialogs.askEndOfGame(text),
+      showWelcome: () => this.#dialogs.showWelcome(),
+      showSpeed: () => this.#dialogs.showSpeed(),
+      setDefinition: (text, description) => {
+        $('label1').textContent = text;
+        $('board-description').textContent = description;
+      },
+      // A carriage return starts the label's second line.
+      setScore: (text) => ($('label2').textContent = text.replaceAll('\r', '\n')),
+      placeScore: (left) => ($('label2').style.left = `${left}px`),
+      placeButton: (left) => ($('button1').style.left = `${left}px`),
+      showMainWindow: () => {
+        $('main-window').hidden = false;
+        $('button1').focus();
+      },
+      setTimerEnabled: (enabled) => this.#timer.setEnabled(enabled),
+      setTimerInterval: (ms) => this.#timer.setInterval(ms),
+      launchActive: () => this.#input.active(),
+      labelWidth: (text) => this.#board.labelWidth(text),
+      labelCoverage: (...args) => this.#board.labelCoverage(...args),
+      putPixels: (...args) => this.#board.putPixels(...args),
+      end: () => this.#end(),
+    };
+  }
+
+  // Calls into the game. A call that opens a box or a dialog returns at once
+  // and settles when the game has carried on; until then no other call that
+  // may wait for the player starts (the game keeps its timer off meanwhile
+  // anyway, and the boxes keep the button from being pressed).
+  #call(name) {
+    if (this.#busy) return;
+    this.#busy = true;
+    this.#game.ccall(name, null, ['number'], [this.#window], { async: true })
+      .finally(() => (this.#busy = false));
+  }
+
+  // A resize waits for nothing: it may come while a box is open.
+  #resized() {
+    const { width, height, scale } = clientSize();
+    this.#game._tb_resize(this.#window, width, height, scale);
+  }
+
+  // The pixel density changes with the zoom and from one screen to another.
+  #watchDensity() {
+    const query = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
+    query.addEventListener('change', () => {
+      this.#resized();
+      this.#watchDensity();
+    }, { once: true, signal: this.#listening.signal });
+  }
+
+  // "Abandon": the game is over for good. Nothing of it runs or shows again.
+  #end() {
+    this.#timer.stop();
+    this.#input.stop();
+    this.#listening.abort();
+    $('main-window').remove();
+    const over = $('game-over');
+    over.hidden = false;
+    $('new-run').addEventListener('click', () => location.reload(), { once: true });
+    $('new-run').focus();
+  }
+}
+
+function clientSize() {
+  const root = document.documentElement;
+  return { width: root.clientWidth, height: root.clientHeight, scale: devicePixelRatio };
+}
+
+function fail(text) {
+  const failure = $('failure');
+  failure.textContent = text;
+  failure.hidden = false;
+}
+
+new MainWindow().start();
+
+// Once loaded, the page plays without the network.
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});

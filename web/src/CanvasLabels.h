@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Pixels.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The targets' labels in the page: the browser lays out and rasterises the
+// text ("MS Sans Serif" 8 points stands as Liberation Sans 11 pixels), and the
+// glyphs' coverage is laid over the surface's pixels here, in black.
+class CanvasLabels final : public drawing::LabelPainter {
+public:
+    int TextWidth(const std::string& name) override;
+    void DrawLabel(drawing::PixelView view, double scale, int x, int y, const std::string& name,
+                   bool blackBar) override;
+
+private:
+    std::vector<std::uint8_t> coverage_;
+};

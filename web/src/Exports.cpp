@@ -1,0 +1,39 @@
+// Tambrelune in the browser: what the page's module calls. The module makes
+// one window for the page's life and drives it from its frame timer and its
+// button; the calls that open a box or a dialog return to the page while the
+// player answers (their promise settles when the game has carried on).
+
+#include "PageWindow.h"
+
+#include <emscripten/emscripten.h>
+
+extern "C" {
+
+// The window for a page of this client size and pixel density, or null when
+// the arrow picture cannot be read.
+EMSCRIPTEN_KEEPALIVE PageWindow* tb_create(int clientWidth, int clientHeight, double scale) {
+    auto* window = new PageWindow(clientWidth, clientHeight, scale);
+    if (window->Ready())
+        return window;
+    delete window;
+    return nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void tb_start(PageWindow* window) {
+    window->Start();
+}
+
+EMSCRIPTEN_KEEPALIVE void tb_tick(PageWindow* window) {
+    window->DXTimer1Timer();
+}
+
+EMSCRIPTEN_KEEPALIVE void tb_change_speed(PageWindow* window) {
+    window->Button1Click();
+}
+
+EMSCRIPTEN_KEEPALIVE void tb_resize(PageWindow* window, int clientWidth, int clientHeight,
+                                    double scale) {
+    window->Resize(clientWidth, clientHeight, scale);
+}
+
+} // extern "C"
