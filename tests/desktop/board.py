@@ -1,0 +1,227 @@
+"""What a player reads off the screen: the arrow's pose, the targets'
+labels, the speed dialog's selected choice. All in board coordinates (the
+main window's client area, logical pixels at scale 1)."""
+
+import math
+import re
+
+from xdisplay import pattern
+
+YELLOW = (255, 255, 0)
+BOX_GREY = (239, 239, 239)  # the window colour of Qt's Fusion style
+# The arrow picture's colours (white is its transparent colour).
+ARROW_COLOURS = [(128, 0, 0), (128, 64, 0), (0, 0, 0), (192, 192, 192), (128, 128, 128)]
+SHAFT_AND_FEATHERS = [(128, 0, 0), (128, 64, 0)]
+
+CLIENT_WIDTH, CLIENT_HEIGHT = 688, 450
+BOARD_HEIGHT = 400
+FRAME_WIDTH, FRAME_HEIGHT = 8, 34
+PIVOT = ((CLIENT_WIDTH + FRAME_WIDTH) / 2, CLIENT_HEIGHT + FRAME_HEIGHT - 200)
+TIP_DISTANCE = 144
+STEP = 8
+# Below the labels nothing but the arrow is ever drawn on the board.
+ARROW_ROWS = (120, BOARD_HEIGHT)
+# Rows crossed by the arrow's tail while it aims at a middle target, and
+# never by an arrow that has flown (and stuck) from there.
+TAIL_ROWS = (380, BOARD_HEIGHT)
+LABEL_ROWS = (96, 114)
+
+
+class Geometry:
+    """Where the targets stand on a board of the design's width."""
+
+    def __init__(self, width=CLIENT_WIDTH):
+        self.a = width // 10
+        self.c = round_half_even(self.a * 0.4)
+
+    def centre_x(self, k):
+        return self.a * k + self.c * (k - 1) + self.a * 0.5
+
+    def centre_y(self):
+        return self.a * 0.5 + 20
+
+    def radius(self):
+        return self.a * 0.5
+
+
+def round_half_even(x):
+    return int(round(x))
+
+
+def cos_angle(k):
+    return math.cos(2 * math.pi * k / 256)
+
+
+def sin_angle(k):
+    return cos_angle(k + 192)
+
+
+def target_for_angle(angle, geometry=Geometry()):
+    """The target position (1..6) that an arrow launched at this angle
+    reaches first, or None when it flies out. Random early sticks land in the
+    same disc, so they do not change the answer."""
+    x, y = PIVOT
+    step_x = cos_angle(angle + 64) * STEP
+    step_y = sin_angle(angle + 64) * STEP
+    tip_dx = sin_angle(angle) * TIP_DISTANCE
+    tip_dy = cos_angle(-angle) * TIP_DISTANCE
+    r = geometry.radius()
+    for _ in range(200):
+        x -= step_x
+        y -= step_y
+        tip_x, tip_y = x + tip_dx, y - tip_dy
+        if tip_x < 1 or tip_x > CLIENT_WIDTH + FRAME_WIDTH or tip_y < 1:
+            return None
+        for k in range(1, 7):
+            if math.hypot(tip_x - geometry.centre_x(k), tip_y - geometry.centre_y()) < r:
+                return k
+    return None
+
+
+def aim_for(target):
+    """The angle in the middle of the widest run of angles that reach target."""
+    runs, run = [], []
+    for angle in range(-64, 65):
+        if target_for_angle(angle) == target:
+            run.append(angle)
+        elif run:
+            runs.append(run)
+            run = []
+    if run:
+        runs.append(run)
+    best = max(runs, key=len)
+    return best[len(best) // 2], len(best)
+
+
+class Pose:
+    """The arrow as seen on the board: its pixel count, centroid and angle
+    (1/256 of a turn, 0 pointing up, positive to the right)."""
+
+    def __init__(self, count, cx, cy, angle):
+        self.count, self.cx, self.cy, self.angle = count, cx, cy, angle
+
+    def along(self):
+        """How far the centroid lies from the pivot along the arrow, towards
+        its tip. The feathers weigh most: an aiming arrow reads -30 (upright,
+        its feathers cut by the board's edge) to -52 (lying)."""
+        ux, uy = sin_angle(self.angle), -cos_angle(self.angle)
+        return (self.cx - PIVOT[0]) * ux + (self.cy - PIVOT[1]) * uy
+
+    def aiming(self):
+        """The arrow rests on its pivot (the aiming position)."""
+        return -62 < self.along() < -20
+
+    def flown(self):
+        """The arrow has left the pivot upwards, by a few steps at least."""
+        return self.along() > -8
+
+    def __repr__(self):
+        return f"Pose(n={self.count}, c=({self.cx:.0f},{self.cy:.0f}), angle={self.angle:.1f})"
+
+
+def arrow_pose(image, origin):
+    """Reads the arrow off a grab of the board rows ARROW_ROWS; None when
+    nothing is there or a window covers the board."""
+    ox, oy = origin
+    if image.count(BOX_GREY) > 200:
+        return None
+    green = image.data[1::4]
+    n = sx = sy = sxx = syy = sxy = 0.0
+    width = image.width
+    for m in re.finditer(rb"[^\xff]+", green):
+        start, end = m.span()
+        # A run may wrap across rows; split it at row ends.
+        while start < end:
+            row, col = divmod(start, width)
+            stop = min(end, (row + 1) * width)
+            length = stop - start
+            x0, x1 = col, col + length - 1
+            y = row
+            k = float(length)
+            s = (x0 + x1) * k / 2
+            n += k
+            sx += s
+            sy += y * k
+            sxx += (x1 * (x1 + 1) * (2 * x1 + 1) - (x0 - 1) * x0 * (2 * x0 - 1)) / 6
+            syy += y * y * k
+            sxy += y * s
+            start = stop
+    if n < 50:
+        return None
+    mx, my = sx / n, sy / n
+    cxx = sxx / n - mx * mx
+    cyy = syy / n - my * my
+    cxy = sxy / n - mx * my
+    # Direction of the principal axis, turned to point up the screen.
+    theta = 0.5 * math.atan2(2 * cxy, cxx - cyy)
+    dx, dy = math.cos(theta), math.sin(theta)
+    if dy > 0:
+        dx, dy = -dx, -dy
+    angle = math.atan2(dx, -dy) * 256 / (2 * math.pi)
+    return Pose(int(n), image.left - ox + mx, image.top - oy + my, angle)
+
+
+def tail_seen(strip):
+    """Shaft or feather pixels in a grab of TAIL_ROWS."""
+    return sum(strip.count(c) for c in SHAFT_AND_FEATHERS)
+
+
+def label_extents(image, origin, geometry=Geometry()):
+    """The width of dark pixels of each target's label (positions 1..6)."""
+    ox, _ = origin
+    widths = []
+    for k in range(1, 7):
+        centre = ox + geometry.centre_x(k)
+        half = (geometry.a + geometry.c) // 2
+        left, right = int(centre - half), int(centre + half)
+        xs = [x for x in range(left, right) for y in range(image.top, image.top + image.height)
+              if max(image.pixel(x, y)) < 96]
+        widths.append(max(xs) - min(xs) + 1 if xs else 0)
+    return widths
+
+
+def bibliographie_position(widths):
+    """"Table des matières" is the widest name and "Bibliographie" the
+    second: whatever the font, no other name comes close to either."""
+    order = sorted(range(6), key=lambda i: widths[i], reverse=True)
+    return order[1] + 1
+
+
+def radio_indicators(image):
+    """The speed dialog's five round indicators, top to bottom, as
+    (y centre, dark pixel count); found as white discs in a grab of the
+    dialog's left column."""
+    white = pattern((255, 255, 255))
+    rows = []
+    for y in range(image.top, image.top + image.height):
+        if image.row(y).count(white) >= 2:
+            rows.append(y)
+    groups = []
+    for y in rows:
+        if groups and y - groups[-1][-1] <= 2:
+            groups[-1].append(y)
+        else:
+            groups.append([y])
+    groups = [g for g in groups if len(g) >= 6]
+    indicators = []
+    for g in groups:
+        dark = 0
+        for y in g:
+            row = image.row(y)
+            for i in range(0, len(row), 4):
+                if max(row[i], row[i + 1], row[i + 2]) < 110:
+                    dark += 1
+        indicators.append(((g[0] + g[-1]) / 2, dark))
+    return indicators
+
+
+def selected_choice(image):
+    """Index (0..4) of the checked radio button, None if not exactly one
+    indicator is filled, or the five indicators are not all found."""
+    indicators = radio_indicators(image)
+    if len(indicators) != 5:
+        return None
+    darks = [d for _, d in indicators]
+    top = max(darks)
+    filled = [i for i, d in enumerate(darks) if d >= max(4, top * 0.6)]
+    return filled[0] if len(filled) == 1 else None

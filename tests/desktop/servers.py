@@ -1,0 +1,199 @@
+"""Display servers started for one session and stopped with it: Xvfb on a
+free display number, a window manager (openbox or xfwm4) or weston on top
+of it, and the game itself. Every process is started in its own process
+group and ended by its id."""
+
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import time
+
+import xdisplay
+
+
+def wait_until(condition, timeout, what, interval=0.02):
+    """Polls until condition() is true; returns its value or raises."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"gave up after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Processes:
+    """The processes of one session, stopped in reverse order of start."""
+
+    def __init__(self, logs):
+        self.logs = logs
+        self.started = []
+
+    def start(self, name, args, env, **kwargs):
+        log = open(os.path.join(self.logs, name + ".log"), "wb")
+        proc = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT,
+                                stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
+        log.close()
+        self.started.append((name, proc))
+        return proc
+
+    def stop_all(self):
+        for name, proc in reversed(self.started):
+            if proc.poll() is None:
+                try:
+                    os.killpg(proc.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                    proc.wait()
+        self.started.clear()
+
+
+class Session:
+    """Xvfb plus what runs on it; `env` is the environment the game gets."""
+
+    def __init__(self, kind, out, width=1280, height=1024):
+        self.kind = kind
+        self.out = out
+        os.makedirs(out, exist_ok=True)
+        self.procs = Processes(out)
+        self.runtime = tempfile.mkdtemp(prefix="tambrelune-desktop-")
+        os.chmod(self.runtime, 0o700)
+        self.width, self.height = width, height
+        self.base_env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.runtime,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.runtime, "config"),
+            "LANG": "C.UTF-8",
+        }
+        self.display = None
+        self.x = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def stop(self):
+        if self.x:
+            self.x.close()
+            self.x = None
+        self.procs.stop_all()
+        subprocess.run(["rm", "-rf", self.runtime], check=False)
+
+    def _start(self):
+        self._start_xvfb()
+        env = dict(self.base_env, DISPLAY=self.display)
+        if self.kind in ("openbox", "xfwm4"):
+            if self.kind == "openbox":
+                self.procs.start("openbox", ["openbox", "--sm-disable"], env)
+            else:
+                self._start_dbus(env)
+                self.procs.start("xfwm4", ["xfwm4", "--compositor=off", "--sm-client-disable"],
+                                 env)
+            wait_until(self._window_manager_running, 20, f"{self.kind} to manage the screen")
+            self.env = dict(env, QT_QPA_PLATFORM="xcb")
+        elif self.kind in ("weston", "xwayland"):
+            self._start_weston(env, xwayland=self.kind == "xwayland")
+        else:
+            raise ValueError(self.kind)
+
+    def _start_xvfb(self):
+        read_fd, write_fd = os.pipe()
+        self.procs.start("xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                  f"{self.width}x{self.height}x24", "-nolisten", "tcp",
+                                  "-noreset"],
+                         self.base_env, pass_fds=(write_fd,))
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            deadline = time.monotonic() + 20
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+        self.x = xdisplay.Display(self.display)
+
+    def _start_dbus(self, env):
+        # xfwm4 reads its settings through xfconf on the session bus; without a
+        # bus it still runs but logs errors. A private bus keeps the run quiet
+        # and the machine's own bus out of the picture.
+        read_fd, write_fd = os.pipe()
+        self.procs.start("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                  f"--print-address={write_fd}"], env, pass_fds=(write_fd,))
+        os.close(write_fd)
+        with os.fdopen(read_fd, "rb") as pipe:
+            address = pipe.readline().decode().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def _window_manager_running(self):
+        out = subprocess.run(["xprop", "-display", self.display, "-root",
+                              "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True)
+        return "window id" in out.stdout
+
+    def _start_weston(self, env, xwayland):
+        config = os.path.join(self.runtime, "weston.ini")
+        with open(config, "w") as f:
+            # No panel and a plain background: the screen holds only the game.
+            f.write("[core]\nidle-time=0\n"
+                    + ("modules=xwayland.so\n" if xwayland else "")
+                    + "[shell]\npanel-position=none\nbackground-color=0xff204060\nlocking=false\n"
+                    + "[keyboard]\nnumlock-on=false\n")
+        socket = "wayland-tambrelune"
+        args = ["weston", "--backend=x11-backend.so", f"--width={self.width - 80}",
+                f"--height={self.height - 64}", f"--socket={socket}", f"--config={config}",
+                "--debug", "--idle-time=0", f"--log={os.path.join(self.out, 'weston-own.log')}"]
+        self.procs.start("weston", args, env)
+        wait_until(lambda: os.path.exists(os.path.join(self.runtime, socket)), 20,
+                   "weston's socket")
+        self.weston_window = wait_until(self._weston_window, 20, "weston's output window")
+        wenv = dict(env, WAYLAND_DISPLAY=socket)
+        self.wayland_env = wenv
+        # Keys typed on the X server reach weston only through its window.
+        self.x.focus(self.weston_window)
+        # The pointer rests outside weston's output, away from the windows.
+        self.x.move_pointer(self.width - 2, self.height - 2)
+        if xwayland:
+            xdisplay_name = wait_until(self._xwayland_display, 20, "Xwayland to start")
+            self.env = dict(wenv, DISPLAY=xdisplay_name, QT_QPA_PLATFORM="xcb")
+        else:
+            self.env = dict(wenv, QT_QPA_PLATFORM="wayland")
+            self.env.pop("DISPLAY")
+
+    def _weston_window(self):
+        out = subprocess.run(["xwininfo", "-display", self.display, "-root", "-children"],
+                             capture_output=True, text=True).stdout
+        m = re.search(r"(0x[0-9a-f]+) \"Weston Compositor", out)
+        return int(m.group(1), 16) if m else None
+
+    def _xwayland_display(self):
+        try:
+            with open(os.path.join(self.out, "weston-own.log"), errors="replace") as f:
+                m = re.search(r"xserver listening on display (:\d+)", f.read())
+        except FileNotFoundError:
+            return None
+        return m.group(1) if m else None
+
+    def start_game(self, binary, extra_env=None, name="game"):
+        env = dict(self.env, **(extra_env or {}))
+        return self.procs.start(name, [binary], env)

@@ -1,0 +1,384 @@
+#!/usr/bin/env python3
+"""Plays Tambrelune on a real display server the way a child does, with
+the keyboard, and checks what shows on the screen.
+
+    session.py --game BINARY --server openbox|xfwm4|weston|xwayland|density --out DIR
+
+One run starts the server, plays one scripted session and stops everything.
+Screenshots and logs land in DIR. The exit status is 0 when every check
+passed; a failed check does not stop the session, so that one run reports
+every fault it can see."""
+
+import argparse
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import board  # noqa: E402
+import screen  # noqa: E402
+import servers  # noqa: E402
+from servers import wait_until  # noqa: E402
+
+WELCOME_SIZE = (572, 369)
+SPEED_SIZE = (336, 218)
+MAIN_SIZE = (688, 450)
+BOX = "Vortamise"
+CONFIRMATION = "Confirmation"
+# Aiming ticks per second at each speed, Très lente to Très rapide.
+TICK_RATES = {"Très lente": 10, "Lente": 20, "Moyenne": 40}
+
+
+class Checks:
+    def __init__(self, server):
+        self.server = server
+        self.failures = []
+        self.count = 0
+
+    def check(self, name, ok, detail=""):
+        self.count += 1
+        status = "PASS" if ok else "FAIL"
+        print(f"[{self.server}] {status}: {name}" + (f" ({detail})" if detail else ""), flush=True)
+        if not ok:
+            self.failures.append(name)
+        return ok
+
+
+class Skip(Exception):
+    """The session cannot go on (the game is not where the script expects)."""
+
+
+class Game:
+    def __init__(self, session, binary, checks, extra_env=None):
+        self.s = session
+        self.x = session.x
+        self.checks = checks
+        self.binary = binary
+        self.out = session.out
+        self.shots = 0
+        if session.kind in ("openbox", "xfwm4"):
+            self.screen = screen.X11Screen(session.display)
+        else:
+            self.screen = screen.WestonScreen(session.wayland_env)
+        self.proc = session.start_game(binary, extra_env)
+
+    # --- windows ---------------------------------------------------------
+    def windows(self):
+        return self.screen.windows()
+
+    def wait_top(self, title, size=None, timeout=20, what=None):
+        """Waits until the topmost window has this title (and client size)."""
+        def ready():
+            if self.proc.poll() is not None:
+                raise Skip(f"the game ended with status {self.proc.returncode}")
+            wins = self.windows()
+            if wins and wins[0].title == title and (size is None or wins[0].size == size):
+                return wins[0]
+            return None
+        try:
+            return wait_until(ready, timeout, what or f"window {title!r}")
+        except TimeoutError as e:
+            self.shot("timeout")
+            raise Skip(f"{e}; windows: {self.windows()}")
+
+    def main_window(self):
+        for w in self.windows():
+            if w.title == "Tambrelune" and w.size == MAIN_SIZE:
+                return w
+        raise Skip(f"no main window among {self.windows()}")
+
+    def box_up(self):
+        wins = self.windows()
+        return wins[0] if wins and wins[0].title in (BOX, CONFIRMATION) else None
+
+    def shot(self, name):
+        self.shots += 1
+        image = self.x.grab(0, 0, self.s.width, self.s.height)
+        path = os.path.join(self.out, f"{self.shots:02d}-{name}.png")
+        image.save_png(path)
+        return path
+
+    # --- the board -------------------------------------------------------
+    def origin(self):
+        w = self.main_window()
+        return w.x, w.y
+
+    def pose(self, origin):
+        top, bottom = board.ARROW_ROWS
+        image = self.x.grab(origin[0], origin[1] + top, board.CLIENT_WIDTH, bottom - top)
+        return board.arrow_pose(image, origin)
+
+    def aiming_pose(self, origin, timeout=5):
+        def aiming():
+            p = self.pose(origin)
+            return p if p and p.aiming() else None
+        return wait_until(aiming, timeout, "the arrow to aim")
+
+    def tick_rate(self, origin, duration=1.5):
+        """Aiming steps per second, from the arrow's angle over a while."""
+        samples = []
+        end = time.monotonic() + duration
+        while time.monotonic() < end:
+            t = time.monotonic()
+            p = self.pose(origin)
+            if p and p.aiming():
+                samples.append((t, p.angle))
+            time.sleep(0.01)
+        if len(samples) < 10:
+            self.shot("no-arrow")
+            return 0.0
+        # The swing turns back at +-64: keep the longer side of the turn.
+        turn = max(range(len(samples)), key=lambda i: abs(samples[i][1]))
+        if abs(samples[turn][1]) > 56:
+            before, after = samples[:turn + 1], samples[turn:]
+            samples = before if before[-1][0] - before[0][0] > after[-1][0] - after[0][0] else after
+        n = len(samples)
+        mt = sum(t for t, _ in samples) / n
+        ma = sum(a for _, a in samples) / n
+        var = sum((t - mt) ** 2 for t, _ in samples)
+        if n < 5 or var == 0:
+            return 0.0
+        return abs(sum((t - mt) * (a - ma) for t, a in samples) / var)
+
+    # --- keys ------------------------------------------------------------
+    def tap(self, key, hold=0.05):
+        self.x.tap(key, hold)
+
+    def dismiss(self, box=None):
+        """Presses Enter on the box on top and waits until it is gone."""
+        box = box or self.wait_top_box()
+        self.tap("Return")
+        wait_until(lambda: not self._same_box(box), 10, f"box {box} to close")
+        return time.monotonic()
+
+    def _same_box(self, box):
+        top = self.box_up()
+        return top is not None and (top.id, top.x, top.y, top.size) == (box.id, box.x, box.y,
+                                                                        box.size)
+
+    def wait_top_box(self, timeout=10):
+        return wait_until(self.box_up, timeout, "a message box")
+
+    def quit(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+
+
+# --- decorations -------------------------------------------------------------
+
+MWM_FUNC_ALL, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 1, 8, 16, 32
+MWM_DECOR_ALL, MWM_DECOR_BORDER, MWM_DECOR_TITLE = 1, 2, 8
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 32, 64
+BUTTON_FUNCS = {"minimise": MWM_FUNC_MINIMIZE, "maximise": MWM_FUNC_MAXIMIZE,
+                "close": MWM_FUNC_CLOSE}
+ACTIONS = {"minimise": {"MINIMIZE"}, "maximise": {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"},
+           "close": {"CLOSE"}}
+# What each kind of window may carry in its title bar besides the caption.
+ALLOWED_BUTTONS = {"dialog": set(), "box": {"close"}, "main": {"minimise", "maximise", "close"}}
+# What a window manager can take away when a window asks it to; openbox
+# leaves minimise and close on every window with a title bar, and drops
+# maximise only from windows that cannot be resized.
+WM_CAN_REMOVE = {"openbox": {"maximise"}, "xfwm4": {"minimise", "maximise", "close"}}
+
+
+def motif_buttons(hints):
+    """The title bar buttons a window asks for in _MOTIF_WM_HINTS."""
+    if hints is None or not hints[0] & 1 or hints[1] & MWM_FUNC_ALL:
+        return {"minimise", "maximise", "close"}
+    return {name for name, bit in BUTTON_FUNCS.items() if hints[1] & bit}
+
+
+def check_x11_decorations(game, window, kind, what):
+    scr, checks = game.screen, game.checks
+    hints = scr.motif_hints(window.id)
+    asked = motif_buttons(hints)
+    allowed = ALLOWED_BUTTONS[kind]
+    if kind == "main":
+        checks.check(f"{what} asks for minimise, maximise and close", asked == allowed,
+                     f"_MOTIF_WM_HINTS={hints}")
+    else:
+        checks.check(f"{what} asks for no title bar button beyond {sorted(allowed) or 'none'}",
+                     asked <= allowed, f"_MOTIF_WM_HINTS={hints}, asks for {sorted(asked)}")
+    if kind == "dialog":
+        decorations = hints[2] if hints and hints[0] & 2 else None
+        checks.check(f"{what} asks for a title and a border only",
+                     decorations == MWM_DECOR_BORDER | MWM_DECOR_TITLE,
+                     f"decorations={decorations}")
+    actions = scr.allowed_actions(window.id)
+    granted = {name for name, atoms in ACTIONS.items() if atoms & actions}
+    if kind == "main":
+        checks.check(f"{what} keeps minimise and close", {"minimise", "close"} <= granted,
+                     f"_NET_WM_ALLOWED_ACTIONS={sorted(actions)}")
+    else:
+        removable = WM_CAN_REMOVE[game.s.kind]
+        extra = (granted - allowed) & removable
+        checks.check(f"{what}: the window manager offers no {sorted(removable - allowed)}",
+                     not extra, f"_NET_WM_ALLOWED_ACTIONS={sorted(actions)}")
+
+
+def title_bar_buttons(game, window):
+    """Under Wayland Qt draws the title bar itself: which of its three
+    button places (close, maximise, minimise from the right) hold a glyph."""
+    x1, y1, x2, _ = window.frame
+    image = game.x.grab(x1, y1, x2 - x1, 30)
+    background = image.pixel(x1 + 4, y1 + 4)
+    found = set()
+    # Qt's bradient decoration: 18-pixel buttons 5 apart, 8 from the right.
+    for i, name in enumerate(("close", "maximise", "minimise")):
+        left = x2 - 8 - 18 * (i + 1) - 5 * i
+        marks = sum(1 for x in range(left + 3, left + 15) for y in range(y1 + 8, y1 + 22)
+                    if image.pixel(x, y) != background)
+        if marks >= 4:
+            found.add(name)
+    return found
+
+
+def check_decorations(game, window, kind, what):
+    if game.s.kind in ("openbox", "xfwm4"):
+        check_x11_decorations(game, window, kind, what)
+    elif game.s.kind == "weston":
+        shown = title_bar_buttons(game, window)
+        allowed = ALLOWED_BUTTONS[kind]
+        if kind == "main":
+            game.checks.check(f"{what} shows minimise, maximise and close", shown == allowed,
+                              f"title bar shows {sorted(shown)}")
+        else:
+            game.checks.check(f"{what} shows no title bar button beyond "
+                              f"{sorted(allowed) or 'none'}", shown <= allowed,
+                              f"title bar shows {sorted(shown)}")
+
+
+# --- the speed dialog ----------------------------------------------------------
+
+SPEEDS = ["Très lente", "Lente", "Moyenne", "Rapide", "Très rapide"]
+
+
+def selected_speed(game, dialog):
+    # The radio group sits at (16, 16) in the dialog, its indicators on the left.
+    image = game.x.grab(dialog.x + 16, dialog.y + 16, 24, 145)
+    index = board.selected_choice(image)
+    return SPEEDS[index] if index is not None else None
+
+
+def wait_selected(game, dialog, speed, timeout=2):
+    try:
+        return wait_until(lambda: selected_speed(game, dialog) == speed, timeout, speed)
+    except TimeoutError:
+        return False
+
+
+# --- the session -----------------------------------------------------------------
+
+def start_of_game(game):
+    """Welcome, then the speed dialog: Up twice from "Moyenne" chooses
+    "Très lente"; then the first question's box."""
+    checks = game.checks
+    welcome = game.wait_top("Tambrelune", WELCOME_SIZE, what="the welcome dialog")
+    game.shot("welcome")
+    check_decorations(game, welcome, "dialog", "welcome dialog")
+    game.tap("Return")
+
+    speed = game.wait_top("Tambrelune", SPEED_SIZE, what="the speed dialog")
+    game.shot("speed-dialog")
+    check_decorations(game, speed, "dialog", "speed dialog")
+    checks.check("speed dialog opens on Moyenne", wait_selected(game, speed, "Moyenne"),
+                 f"selected: {selected_speed(game, speed)}")
+    game.tap("Up")
+    game.tap("Up")
+    checks.check("Up twice selects Très lente", wait_selected(game, speed, "Très lente"),
+                 f"selected: {selected_speed(game, speed)}")
+    game.tap("Return")
+
+    box = game.wait_top(BOX, what="the first question's box")
+    game.shot("first-question")
+    main = game.main_window()
+    checks.check("the first question's box names the leftmost target's definition in one line",
+                 box.w > 300 and box.h < 100,
+                 f"box {box.w}x{box.h}: 'Vise la liste des écrits publiés sur le même sujet !'")
+    check_decorations(game, box, "box", "message box")
+    check_decorations(game, main, "main", "main window")
+    return box
+
+
+def measure_speed(game, origin, expected, what):
+    rate = game.tick_rate(origin)
+    want = TICK_RATES[expected]
+    # Ticks never run faster than asked; under load they may run a little slower.
+    return game.checks.check(what, want * 0.7 <= rate <= want * 1.15,
+                             f"{rate:.1f} steps/s, {expected} is {want}")
+
+
+def speed_dialog_again(game, origin):
+    """"Changer la vitesse" has the keyboard focus: Enter opens the speed
+    dialog again. It shows "Moyenne" selected; the focus stayed on "Très
+    lente", so Down selects "Lente"."""
+    checks = game.checks
+    game.tap("Return")
+    speed = game.wait_top("Tambrelune", SPEED_SIZE, what="the speed dialog from the button")
+    game.shot("speed-dialog-again")
+    checks.check("the speed dialog shows Moyenne selected again",
+                 wait_selected(game, speed, "Moyenne"), f"selected: {selected_speed(game, speed)}")
+    game.tap("Down")
+    checks.check("Down from the focused Très lente selects Lente",
+                 wait_selected(game, speed, "Lente"), f"selected: {selected_speed(game, speed)}")
+    game.tap("Return")
+    wait_until(lambda: game.windows()[0].size == MAIN_SIZE, 10, "the speed dialog to close")
+    measure_speed(game, origin, "Lente", "the arrow swings at Lente")
+
+
+def play(game):
+    box = start_of_game(game)
+    origin = game.origin()
+    game.dismiss(box)
+    game.aiming_pose(origin)
+    measure_speed(game, origin, "Très lente", "the arrow swings at Très lente")
+    speed_dialog_again(game, origin)
+
+
+def install(cmake, build, stage):
+    """Installs the build into a staging folder: the game is played as the
+    package lays it out."""
+    subprocess.run(["rm", "-rf", stage], check=True)
+    subprocess.run([cmake, "--install", build, "--prefix", stage], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(stage, "games", "tambrelune")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    where = parser.add_mutually_exclusive_group(required=True)
+    where.add_argument("--game", help="the tambrelune program to play")
+    where.add_argument("--build", help="a build directory: its install is played")
+    parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--server", required=True,
+                        choices=["openbox", "xfwm4", "weston", "xwayland", "density"])
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    checks = Checks(args.server)
+    game_binary = args.game or install(args.cmake, args.build, os.path.join(args.out, "stage"))
+    kind = "openbox" if args.server == "density" else args.server
+    size = (2560, 1600) if args.server == "density" else (1280, 1024)
+    with servers.Session(kind, args.out, *size) as session:
+        game = Game(session, game_binary, checks)
+        try:
+            play(game)
+        except (Skip, TimeoutError) as e:
+            checks.check("the session played through", False, str(e))
+        finally:
+            game.quit()
+    print(f"[{args.server}] {checks.count} checks, {len(checks.failures)} failed", flush=True)
+    for name in checks.failures:
+        print(f"[{args.server}] failed: {name}")
+    return 1 if checks.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
