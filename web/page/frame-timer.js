@@ -4,6 +4,11 @@
 // nothing runs while the page is hidden or has lost the focus: coming back
 // starts a fresh time base too. Between ticks the page asks for no frames it
 // does not need.
+//
+// The frames' times are the display's, coarsened to a tenth of a millisecond:
+// three 60-Hz frames may measure 49.9 ms. Half a millisecond of slack keeps a
+// 50-ms interval on every third frame instead of now the third, now the fourth.
+const slack = 0.5;
 export class FrameTimer {
   #onTick;
   #enabled = false;
@@ -66,7 +71,7 @@ export class FrameTimer {
   #onFrame(now) {
     this.#frame = 0;
     if (!this.#running()) return;
-    if (now - this.#base >= this.#interval) {
+    if (now - this.#base >= this.#interval - slack) {
       this.#base = now;
       this.#onTick();
     }

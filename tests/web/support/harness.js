@@ -1,0 +1,251 @@
+// Plays Tambrelune's page in headless Chromium the way a player does: real key
+// events and clicks, real dialogs, and eyes on the board's canvas.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { installEye } from './eye.js';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../../..');
+export const buildDir = path.resolve(process.env.BUILD_WEB_DIR ?? path.join(root, 'build-web'));
+
+// The game's content: which definition each target's name stands for.
+export const definitionOf = {
+  Bibliographie: 'Liste des écrits publiés sur le même sujet',
+  Index: 'Liste alphabétique des sujets traités dans un livre',
+  Glossaire: 'Liste alphabétique des mots difficiles suivis de leur définition',
+  Lexique: 'Liste alphabétique des mots difficiles suivis de leur définition',
+  Sommaire: 'Liste des chapitres composant le livre',
+  'Table des matières': 'Liste des chapitres composant le livre',
+};
+// The first game of a run asks its questions in this order.
+export const firstGameQuestions = [
+  'Liste des écrits publiés sur le même sujet',
+  'Liste alphabétique des sujets traités dans un livre',
+  'Liste alphabétique des mots difficiles suivis de leur définition',
+  'Liste des chapitres composant le livre',
+];
+export const aimAt = (definition) => `Vise la ${definition.replace(/^L/, 'l')} !`;
+
+export const speeds = { tresLente: 0, lente: 1, moyenne: 2, rapide: 3, tresRapide: 4 };
+export const intervals = [100, 50, 25, 10, 1];
+
+const chromiumFlags = [
+  '--no-sandbox', '--headless', '--disable-gpu', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--no-first-run',
+];
+
+// The page's server (web/serve) on a free port.
+export async function startServer() {
+  const server = spawn(path.join(root, 'web/serve'), [buildDir], {
+    env: { ...process.env, TAMBRELUNE_WEB_PORT: '0', TAMBRELUNE_WEB_QUIET: '1' },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const url = await new Promise((resolve, reject) => {
+    let seen = '';
+    server.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const found = /http:\/\/\S+/.exec(seen);
+      if (found) resolve(found[0]);
+    });
+    server.on('exit', (code) => reject(new Error(`web/serve ended (${code}): ${seen}`)));
+  });
+  return { url, close: () => server.kill() };
+}
+
+export async function launchBrowser() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'tambrelune-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: [...chromiumFlags, `--user-data-dir=${profile}`],
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Everything a test file needs: the server and one browser.
+export async function setUp() {
+  const server = await startServer();
+  const chromium = await launchBrowser();
+  return {
+    url: server.url,
+    browser: chromium.browser,
+    close: async () => {
+      await chromium.close();
+      server.close();
+    },
+  };
+}
+
+// The desktop's drawing and aiming for a page size (see reference/Reference.cpp),
+// made once per size and kept in the build directory.
+export function reference(width, height, scale, angles = []) {
+  const dir = path.join(buildDir, 'reference', `${width}x${height}@${scale}`);
+  const missing = angles.filter((a) => !existsSync(path.join(dir, `frame-${a}.rgba`)));
+  if (!existsSync(path.join(dir, 'facts.json')) || missing.length > 0) {
+    mkdirSync(dir, { recursive: true });
+    execFileSync(path.join(buildDir, 'tools/reference'), [
+      String(width), String(height), String(scale), path.join(root, 'assets/fleche.bmp'), dir,
+      ...angles.map(String),
+    ]);
+  }
+  const facts = JSON.parse(readFileSync(path.join(dir, 'facts.json'), 'utf8'));
+  facts.frame = (angle) => readFileSync(path.join(dir, `frame-${angle}.rgba`));
+  return facts;
+}
+
+// A game page in a fresh browser context (no service worker or cache left by
+// another test), with everything it logs and loads recorded.
+export async function openGame(browser, url, { width = 688, height = 450, scale = 1 } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const player = new Player(page, context);
+  await page.setViewport({ width, height, deviceScaleFactor: scale });
+  await page.goto(url);
+  return player;
+}
+
+export class Player {
+  constructor(page, context) {
+    this.page = page;
+    this.context = context;
+    this.logged = []; // console messages of every kind but debug, and errors
+    this.requests = [];
+    page.on('console', (m) => this.logged.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => this.logged.push(`error: ${e.message}`));
+    page.on('request', (r) => this.requests.push(r.url()));
+  }
+
+  async close() {
+    await this.context.close();
+  }
+
+  // The box or dialog open now, once it has the keyboard focus: "welcome",
+  // "speed", "message <text>" or "question <text>".
+  async dialog(timeout = 30000) {
+    const handle = await this.page.waitForFunction(() => {
+      const open = document.querySelector('dialog[open]');
+      if (!open || !open.contains(document.activeElement)) return null;
+      const text = open.querySelector('.box-text')?.textContent;
+      return text === undefined ? open.id : `${open.id} ${text}`;
+    }, { timeout, polling: 'raf' });
+    return handle.jsonValue();
+  }
+
+  // Waits until no box or dialog is open.
+  async noDialog(timeout = 30000) {
+    await this.page.waitForFunction(() => !document.querySelector('dialog[open]'),
+      { timeout, polling: 'raf' });
+  }
+
+  // Answers the box that is open with a key, after checking what it is.
+  async answer(expected, key = 'Enter') {
+    assert.equal(await this.dialog(), expected);
+    await this.page.keyboard.press(key);
+    await this.page.waitForFunction((id) => !document.getElementById(id).open ||
+      !document.getElementById(id).contains(document.activeElement), { polling: 'raf' },
+    expected.split(' ')[0]);
+  }
+
+  // The welcome and speed dialogs of a new game; the speed is chosen with the
+  // arrow keys from "Moyenne".
+  async newGame(speed = speeds.moyenne) {
+    await this.answer('welcome');
+    assert.equal(await this.dialog(), 'speed');
+    const moves = speed - speeds.moyenne;
+    for (let i = 0; i < Math.abs(moves); i++)
+      await this.page.keyboard.press(moves > 0 ? 'ArrowDown' : 'ArrowUp');
+    await this.page.keyboard.press('Enter');
+  }
+
+  async text(id) {
+    return this.page.$eval(`#${id}`, (e) => e.textContent);
+  }
+
+  // The targets' names from left to right, as the board describes itself.
+  async targets() {
+    const description = await this.text('board-description');
+    const names = /Cibles de gauche à droite : (.*)\.$/.exec(description);
+    assert.ok(names, `no targets in "${description}"`);
+    return names[1].split(', ');
+  }
+
+  // Watches the board's canvas (see eye.js), which is facts.width x height.
+  async watch(facts) {
+    await this.page.evaluate(installEye, {
+      width: facts.width, height: facts.height, scale: facts.scale, heads: facts.heads,
+    });
+  }
+
+  async eye() {
+    return this.page.evaluate(() => window.tambreluneEye.state());
+  }
+
+  // Holds the up arrow from the moment the arrow is about to swing into one of
+  // `angles` until it flies, as a player who knows where the angles lead. The
+  // eye reports the angle of every frame; the key goes down when the next
+  // tick's angle is among those wanted.
+  async launchAt(angles, { key = 'ArrowUp', timeout = 60000 } = {}) {
+    await this.page.waitForFunction((wanted) => {
+      const eye = window.tambreluneEye.state();
+      return eye.aiming && eye.direction !== 0 && wanted.includes(eye.angle + eye.direction);
+    }, { timeout, polling: 'raf' }, angles);
+    await this.page.keyboard.down(key);
+    await this.page.waitForFunction(() => !window.tambreluneEye.state().aiming ||
+      document.querySelector('dialog[open]'), { timeout, polling: 'raf' });
+    await this.page.keyboard.up(key);
+  }
+
+  // Launches into a target whose name is (or is not) the definition's, or out
+  // of the board, from the angles that surely get there.
+  async shoot(kind, facts) {
+    const definition = await this.text('label1');
+    const names = await this.targets();
+    const wanted = (k) => kind === 'out' ? k === 0
+      : k !== 0 && (definitionOf[names[k - 1]] === definition) === (kind === 'right');
+    await this.launchAt(safeAngles(facts.targets, wanted));
+  }
+}
+
+// The angles whose whole neighbourhood (two either side) reaches what is
+// wanted: a launch a tick early or late still gets there.
+export function safeAngles(targets, wanted) {
+  const ok = (angle) => angle >= -64 && angle <= 64 && wanted(targets[angle + 64]);
+  const angles = [];
+  for (let angle = -64; angle <= 64; angle++)
+    if ([-2, -1, 0, 1, 2].every((d) => ok(angle + d))) angles.push(angle);
+  assert.ok(angles.length > 0, 'nothing to aim at');
+  return angles;
+}
+
+// Compares a frame of the canvas (RGBA) with the desktop's, leaving out the
+// rows the labels may touch; returns how many pixels differ and the first one.
+export function compareFrames(actual, expected, facts) {
+  assert.equal(actual.length, expected.length, 'the canvas is not the size of the surface');
+  const [labelTop, labelBottom] = facts.labelRows;
+  const skipFrom = Math.floor((labelTop - 2) * facts.scale);
+  const skipTo = Math.ceil((labelBottom + 2) * facts.scale);
+  let differ = 0;
+  let first = null;
+  for (let y = 0; y < facts.height; y++) {
+    if (y >= skipFrom && y < skipTo) continue;
+    for (let x = 0; x < facts.width; x++) {
+      const i = (y * facts.width + x) * 4;
+      if (actual.readUInt32LE(i) !== expected.readUInt32LE(i)) {
+        differ++;
+        first ??= { x, y, actual: [...actual.subarray(i, i + 4)], expected: [...expected.subarray(i, i + 4)] };
+      }
+    }
+  }
+  return { differ, first };
+}
