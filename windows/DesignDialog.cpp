@@ -1,6 +1,7 @@
 #include "DesignDialog.h"
 
 #include "Design.h"
+#include "X11.h"
 
 #include <QKeyEvent>
 
@@ -11,11 +12,21 @@ DesignDialog::DesignDialog(const char* caption, QSize outerSize)
 }
 
 void DesignDialog::ShowModal() {
+    if (owner_ && owner_->isVisible() && parentWidget() != owner_) {
+        const QPoint where = pos();
+        setParent(owner_, windowFlags()); // a new parent resets the flags and the place
+        move(where);
+    }
     if (!shown_) {
         shown_ = true;
         design::CentreOnScreen(this);
     }
     exec();
+}
+
+void DesignDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    x11::AskForCaptionOnly(this);
 }
 
 void DesignDialog::keyPressEvent(QKeyEvent* event) {

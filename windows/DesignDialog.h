@@ -10,12 +10,18 @@ class DesignDialog : public QDialog {
 public:
     DesignDialog(const char* caption, QSize outerSize);
 
+    // The main window: once it is on screen, the dialog shows as its child,
+    // which is what lets a compositor place the dialog over it.
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
     // Shows the dialog modally and returns when it closes.
     void ShowModal();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* owner_ = nullptr;
     bool shown_ = false;
 };

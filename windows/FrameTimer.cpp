@@ -10,12 +10,24 @@ FrameTimer::FrameTimer(std::function<void()> onTimer, QObject* parent)
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &FrameTimer::Fire);
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState) {
-        // Coming back starts a fresh time base; leaving stops the ticks.
-        base_ = clock_.elapsed();
-        Arm();
-    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            &FrameTimer::ForegroundChanged);
     clock_.start();
+    wasForeground_ = Foreground();
+    Arm();
+}
+
+void FrameTimer::SetForeground(std::function<bool()> isForeground) {
+    isForeground_ = std::move(isForeground);
+    ForegroundChanged();
+}
+
+void FrameTimer::ForegroundChanged() {
+    // Coming back starts a fresh time base; leaving stops the ticks.
+    const bool now = Foreground();
+    if (now && !wasForeground_)
+        base_ = clock_.elapsed();
+    wasForeground_ = now;
     Arm();
 }
 
@@ -41,12 +53,13 @@ int FrameTimer::Period() const {
     return std::max(interval_, refreshPeriod_);
 }
 
-bool FrameTimer::ApplicationActive() const {
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+bool FrameTimer::Foreground() const {
+    return isForeground_ ? isForeground_()
+                         : QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 void FrameTimer::Arm() {
-    if (!enabled_ || !ApplicationActive()) {
+    if (!enabled_ || !Foreground()) {
         timer_.stop();
         return;
     }
@@ -55,7 +68,7 @@ void FrameTimer::Arm() {
 }
 
 void FrameTimer::Fire() {
-    if (!enabled_ || !ApplicationActive())
+    if (!enabled_ || !Foreground())
         return;
     const qint64 now = clock_.elapsed();
     if (now - base_ < Period()) {

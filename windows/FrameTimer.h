@@ -11,7 +11,7 @@
 // and at least the interval has passed since the previous tick began. A late
 // tick is never followed by catch-up ticks, enabling starts a fresh time base,
 // ticks never come faster than the display refreshes, and nothing runs while
-// another application is active. Between ticks the program sleeps.
+// the game is not the foreground application. Between ticks the program sleeps.
 class FrameTimer : public QObject {
 public:
     explicit FrameTimer(std::function<void()> onTimer, QObject* parent = nullptr);
@@ -25,15 +25,22 @@ public:
     void SetRefreshRate(double hertz);
     // The shortest time between two ticks: the interval, or one refresh.
     int Period() const;
+    // Whether the game counts as the foreground application (by default: Qt's
+    // application state); call ForegroundChanged when the answer may change.
+    // Coming back to the foreground starts a fresh time base.
+    void SetForeground(std::function<bool()> isForeground);
+    void ForegroundChanged();
     // How many ticks have run since the timer was made.
     std::uint64_t TickCount() const { return tickCount_; }
 
 private:
     void Arm();
     void Fire();
-    bool ApplicationActive() const;
+    bool Foreground() const;
 
     std::function<void()> onTimer_;
+    std::function<bool()> isForeground_;
+    bool wasForeground_ = false;
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 base_ = 0;

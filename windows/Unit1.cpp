@@ -2,6 +2,7 @@
 
 #include "Design.h"
 #include "DrawArea.h"
+#include "Foreground.h"
 #include "FrameTimer.h"
 #include "LaunchInput.h"
 #include "MessageBoxes.h"
@@ -84,6 +85,14 @@ TForm1::TForm1()
     DXTimer1 = new FrameTimer([this] { DXTimer1Timer(); }, this);
     DXTimer1->SetInterval(design::DesignTimerInterval);
     DXInput1 = new LaunchInput(this);
+    foreground_ = new Foreground(this);
+    DXTimer1->SetForeground([this] { return foreground_->ApplicationForeground(); });
+    DXInput1->SetForeground([this] { return foreground_->MainWindowForeground(); });
+    foreground_->onChange = [this] {
+        if (!foreground_->ApplicationForeground())
+            DXInput1->ReleaseKeys();
+        DXTimer1->ForegroundChanged();
+    };
 
     LayOut();
 }
@@ -93,6 +102,8 @@ TForm1::~TForm1() = default;
 void TForm1::UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog) {
     form2_ = speedDialog;
     form3_ = welcomeDialog;
+    form2_->SetOwner(this);
+    form3_->SetOwner(this);
 }
 
 void TForm1::Start() {
@@ -145,6 +156,7 @@ void TForm1::showEvent(QShowEvent* event) {
         return;
     // Ticks never come faster than the display of the window's screen refreshes.
     if (QWindow* window = windowHandle()) {
+        window->installEventFilter(this);
         const auto follow = [this](QScreen* screen) {
             if (screen)
                 DXTimer1->SetRefreshRate(screen->refreshRate());
@@ -173,10 +185,36 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    DXInput1->ResyncKeys();
+    if (!activated_) {
         activated_ = true;
         FormActivate();
     }
+    BringBackTheOpenBox();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The window system lost part of what the window showed (a box over it
+    // moved or closed): that part shows the back surface as it is now, which
+    // may be a board no tick has presented yet.
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        DXDraw1->update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::BringBackTheOpenBox() {
+    // The player activated the main window (or its task-bar entry) while a box
+    // of the game is open, maybe minimised: the box comes back in front, so
+    // that the game never looks frozen with nothing to click.
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || box == this)
+        return;
+    if (box->isMinimized())
+        box->showNormal();
+    box->raise();
+    box->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -212,9 +250,12 @@ game::EndChoice TForm1::AskEndOfGame(const std::string& text) {
 void TForm1::ComeBackToFront() {
     // A closed box hands the keyboard back to the main window, as the window
     // system does for a box's owner; not every window manager (or none at all)
-    // does it by itself.
-    if (isVisible() && !ended_ && !QApplication::activeModalWidget())
-        activateWindow();
+    // does it by itself, and some say so late. The game counts its main window
+    // as the foreground window at once.
+    if (!isVisible() || ended_ || QApplication::activeModalWidget())
+        return;
+    foreground_->BoxClosed();
+    activateWindow();
 }
 
 void TForm1::SetDefinitionLabel(const std::string& text) {
@@ -253,13 +294,17 @@ void TForm1::SetTimerInterval(int milliseconds) {
 }
 
 void TForm1::ShowWelcomeDialog() {
-    if (!ended_)
-        form3_->ShowModal();
+    if (ended_)
+        return;
+    form3_->ShowModal();
+    ComeBackToFront();
 }
 
 int TForm1::ShowSpeedDialog() {
-    if (!ended_)
+    if (!ended_) {
         form2_->ShowModal();
+        ComeBackToFront();
+    }
     return form2_->SpeedChoice;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 class DrawArea;
+class Foreground;
 class FrameTimer;
 class LaunchInput;
 class QFrame;
@@ -77,14 +78,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayOut();
     void ComeBackToFront();
+    void BringBackTheOpenBox();
     void DescribeBoard();
     void InitializeSurface();
 
     game::GameState state_;
+    Foreground* foreground_;
     std::optional<drawing::ArrowPicture> fleche_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;

@@ -1,0 +1,128 @@
+// What reaches the screen, and when: the key held through a box, the board
+// shown behind a box, and presenting only what changed.
+
+#include "Session.h"
+
+#include <QExposeEvent>
+#include <QScreen>
+
+#include <set>
+
+namespace {
+
+// What the window system shows of the drawing area: the offscreen platform's
+// copy of the window, which only painting and flushing change.
+QImage OnScreen(TForm1& form) {
+    QCoreApplication::sendPostedEvents(); // paint what is pending, as the event loop would
+    const QImage window = form.screen()->grabWindow(form.winId()).toImage();
+    const qreal ratio = form.devicePixelRatioF();
+    const QSize board = form.DXDraw1->size() * ratio;
+    return window.copy(QRect(QPoint(0, 0), board)).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Surface(TForm1& form) {
+    QImage image = form.DXDraw1->Surface().Image().copy();
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+} // namespace
+
+// Holding the launch key while dismissing "Faux !" launches again in the same
+// tick, from where the arrow stuck: the window system's news that the main
+// window is active comes later, and must not be waited for.
+TEST(Screen, LaunchKeyHeldThroughFauxRelaunchesFromWhereTheArrowStuck) {
+    Session session;
+    bool heldThrough = false;
+    double stuckY = 0;
+    int checks = 0;
+    session.onModal = [&](QWidget* modal, const std::string& what) {
+        if (what.rfind("message Faux !", 0) == 0 && !heldThrough) {
+            stuckY = session.State().ArrowY;
+            QTest::keyPress(Session::FocusOf(modal), Qt::Key_Up);
+            heldThrough = true;
+        }
+        Session::Press(modal, Qt::Key_Return);
+    };
+    session.onPlay = [&] {
+        if (!heldThrough) {
+            session.LaunchInto(false);
+            return;
+        }
+        // The first look after the box: flying again, never back at the bottom.
+        const auto& s = session.State();
+        EXPECT_EQ(s.Launched, 1);
+        EXPECT_NE(s.ArrowY, session.form1.OuterHeight() - 200) << "aimed again before relaunching";
+        EXPECT_LE(s.ArrowY, stuckY);
+        QTest::keyRelease(Session::FocusOf(&session.form1), Qt::Key_Up);
+        ++checks;
+        session.Quit();
+    };
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(checks, 1);
+}
+
+// When a box over the board moves or closes, the window system asks for the
+// uncovered part again: it must show what the surface holds now (here the
+// question-start board with its black label bars, drawn behind "Vise la"),
+// not the last frame presented.
+TEST(Screen, ExposedBoardShowsTheSurfaceAsItIsNow) {
+    Session session;
+    bool checked = false;
+    session.onModal = [&](QWidget* modal, const std::string& what) {
+        if (what.rfind("message Juste", 0) == 0) {
+            Session::Press(modal, Qt::Key_Return);
+            return;
+        }
+        if (what.rfind("message Vise", 0) == 0 && session.State().QuestionNo == 2) {
+            TForm1& f = session.form1;
+            ASSERT_NE(OnScreen(f), Surface(f)) << "the question-start board is not presented";
+            QExposeEvent expose(QRegion(f.rect()));
+            QCoreApplication::sendEvent(f.windowHandle(), &expose);
+            EXPECT_EQ(OnScreen(f), Surface(f));
+            checked = true;
+            session.Quit();
+            return;
+        }
+        Session::Press(modal, Qt::Key_Return);
+    };
+    session.onPlay = [&] { session.LaunchInto(true); };
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_TRUE(checked);
+}
+
+// Presenting copies only what changed; what the screen shows must stay the
+// surface itself after every kind of frame: aiming, flying, the first frame
+// of a question (its board drawn behind "Vise la"), and the frames after a
+// resize re-created the surface black.
+TEST(Screen, ScreenHoldsTheSurfaceAfterEveryKindOfFrame) {
+    Session session;
+    std::set<std::string> kinds;
+    std::uint64_t resizedAt = 0;
+    session.onPlay = [&] {
+        TForm1& f = session.form1;
+        const auto& s = session.State();
+        const std::uint64_t ticks = f.DXTimer1->TickCount();
+        std::string kind = s.Launched ? "flying" : "aiming";
+        if (s.QuestionNo == 2 && resizedAt == 0)
+            kind = "question start";
+        else if (resizedAt != 0)
+            kind = "resized";
+        if (OnScreen(f) != Surface(f)) {
+            ADD_FAILURE() << "the screen is not the surface: " << kind << " after tick " << ticks;
+            session.Quit();
+            return;
+        }
+        kinds.insert(kind);
+        if (s.QuestionNo == 1) {
+            session.LaunchInto(true);
+        } else if (resizedAt == 0) {
+            f.resize(900, 520);
+            resizedAt = ticks;
+        } else if (ticks > resizedAt + 20) {
+            session.Quit();
+        }
+    };
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(kinds, (std::set<std::string>{"aiming", "flying", "question start", "resized"}));
+}

@@ -1,0 +1,72 @@
+#include "Foreground.h"
+
+#include "X11.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+Foreground::Foreground(QWidget* mainWindow)
+    : QObject(mainWindow)
+    , mainWindow_(mainWindow) {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Foreground::FocusWindowChanged);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &Foreground::ApplicationStateChanged);
+    anotherProgram_.setInterval(250);
+    connect(&anotherProgram_, &QTimer::timeout, this, [this] {
+        CheckForAnotherProgram();
+        Changed();
+    });
+}
+
+void Foreground::BoxClosed() {
+    boxJustClosed_ = true;
+    Changed();
+}
+
+bool Foreground::ApplicationForeground() const {
+    return boxJustClosed_ || QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+bool Foreground::MainWindowForeground() const {
+    if (QApplication::activeModalWidget())
+        return false;
+    return boxJustClosed_ || mainWindow_->isActiveWindow();
+}
+
+void Foreground::FocusWindowChanged() {
+    // Any window taking the focus ends the wait: the main window (confirmed),
+    // a new box, or another window.
+    if (QGuiApplication::focusWindow())
+        boxJustClosed_ = false;
+    CheckForAnotherProgram();
+    Changed();
+}
+
+void Foreground::ApplicationStateChanged() {
+    // Between a box closing and the main window being activated, X11 may
+    // report that no window of the game has the focus: that is not another
+    // program taking it, unless the X server says it is. Elsewhere only the
+    // next focus change can tell.
+    CheckForAnotherProgram();
+    Changed();
+}
+
+void Foreground::CheckForAnotherProgram() {
+    const bool waiting = boxJustClosed_ && x11::Available() &&
+                         QGuiApplication::applicationState() != Qt::ApplicationActive;
+    if (waiting && x11::AnotherProgramHasFocus()) {
+        boxJustClosed_ = false;
+        anotherProgram_.stop();
+        return;
+    }
+    if (waiting && !anotherProgram_.isActive())
+        anotherProgram_.start();
+    else if (!waiting)
+        anotherProgram_.stop();
+}
+
+void Foreground::Changed() {
+    if (onChange)
+        onChange();
+}

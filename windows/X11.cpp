@@ -1,0 +1,111 @@
+#include "X11.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace x11 {
+
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// The Motif window manager hints, as every X11 window manager reads them.
+struct MotifHints {
+    std::uint32_t flags;
+    std::uint32_t functions;
+    std::uint32_t decorations;
+    std::int32_t inputMode;
+    std::uint32_t status;
+};
+constexpr std::uint32_t HintFunctions = 1 << 0;
+constexpr std::uint32_t HintDecorations = 1 << 1;
+constexpr std::uint32_t FunctionResize = 1 << 1;
+constexpr std::uint32_t FunctionMove = 1 << 2;
+constexpr std::uint32_t DecorBorder = 1 << 1;
+constexpr std::uint32_t DecorResizeHandle = 1 << 2;
+constexpr std::uint32_t DecorTitle = 1 << 3;
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The top-level X window holding a window: the window manager's frame aside,
+// a window of the game's is one Qt made for one of its widgets.
+bool IsOneOfOurs(xcb_window_t window) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() == window)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool Available() {
+    return Connection() != nullptr;
+}
+
+bool AnotherProgramHasFocus() {
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return false;
+    const ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    if (!focus)
+        return false;
+    const xcb_window_t window = focus->focus;
+    if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (screen && window == screen->root)
+        return false;
+    return !IsOneOfOurs(window);
+}
+
+std::vector<bool> KeysDown(const std::vector<int>& keyCodes) {
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return {};
+    const ReplyPtr<xcb_query_keymap_reply_t> keymap(
+        xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr), &std::free);
+    if (!keymap)
+        return {};
+    std::vector<bool> down;
+    for (const int code : keyCodes)
+        down.push_back(code > 0 && code < 256 && (keymap->keys[code / 8] & (1 << (code % 8))) != 0);
+    return down;
+}
+
+void AskForCaptionOnly(QWidget* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window->internalWinId())
+        return;
+    const MotifHints hints{HintFunctions | HintDecorations, FunctionMove | FunctionResize,
+                           DecorBorder | DecorResizeHandle | DecorTitle, 0, 0};
+    const xcb_atom_t atom = Atom(c, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->internalWinId()),
+                        atom, atom, 32, sizeof(hints) / 4, &hints);
+    xcb_flush(c);
+}
+
+} // namespace x11
