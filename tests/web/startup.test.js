@@ -9,11 +9,6 @@ let env;
 before(async () => (env = await setUp()));
 after(async () => env.close());
 
-const frames = (page, n) => page.evaluate((count) => new Promise((resolve) => {
-  const step = () => (--count > 0 ? requestAnimationFrame(step) : resolve());
-  requestAnimationFrame(step);
-}), n);
-
 test('welcome, then speed, then the first question; Escape closes neither dialog', async () => {
   const player = await openGame(env.browser, env.url);
   const { page } = player;
@@ -25,7 +20,7 @@ test('welcome, then speed, then the first question; Escape closes neither dialog
   // page keeps the key to itself.
   await page.keyboard.press('Escape');
   await page.keyboard.press('Escape');
-  await frames(page, 2);
+  await player.frames(2);
   assert.equal(await player.dialog(), 'welcome');
 
   await page.keyboard.press('Enter');
@@ -36,7 +31,7 @@ test('welcome, then speed, then the first question; Escape closes neither dialog
   })), { checked: 'Moyenne', focused: 'Moyenne' });
   await page.keyboard.press('Escape');
   await page.keyboard.press('Escape');
-  await frames(page, 2);
+  await player.frames(2);
   assert.equal(await player.dialog(), 'speed');
   await page.keyboard.press('Enter');
 

@@ -143,7 +143,9 @@ export class Dialogs {
         event.preventDefault();
         if (escape) finish(escape());
       }, { signal });
-      dialog.addEventListener('close', () => finish(closedOtherwise()), { signal });
+      // The close event of a previous showing arrives late, when the same
+      // box may be open again already: only a closed dialog counts.
+      dialog.addEventListener('close', () => dialog.open || finish(closedOtherwise()), { signal });
       this.#open += 1;
       dialog.showModal();
       focus?.();

@@ -148,13 +148,20 @@ export class Player {
       { timeout, polling: 'raf' });
   }
 
-  // Answers the box that is open with a key, after checking what it is.
+  // Answers the box that is open with a key, after checking what it is. The
+  // key is handled when press() returns: the box is closed by then (and the
+  // next one may be open already).
   async answer(expected, key = 'Enter') {
     assert.equal(await this.dialog(), expected);
     await this.page.keyboard.press(key);
-    await this.page.waitForFunction((id) => !document.getElementById(id).open ||
-      !document.getElementById(id).contains(document.activeElement), { polling: 'raf' },
-    expected.split(' ')[0]);
+  }
+
+  // Lets n animation frames go by.
+  async frames(n) {
+    await this.page.evaluate((count) => new Promise((resolve) => {
+      const step = () => (--count > 0 ? requestAnimationFrame(step) : resolve());
+      requestAnimationFrame(step);
+    }), n);
   }
 
   // The welcome and speed dialogs of a new game; the speed is chosen with the
