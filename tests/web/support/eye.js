@@ -85,18 +85,24 @@ export function installEye({ width, height, scale, heads }) {
     }
   }
 
+  function base64(data) {
+    let binary = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(binary);
+  }
+
   frame = requestAnimationFrame(look);
   window.tambreluneEye = {
     state: () => ({ ...state, history: state.history.slice(-50) }),
     history: () => state.history.slice(),
     want: (angles) => angles.forEach((a) => wanted.add(a)),
-    shot: (angle) => {
-      const data = shots.get(angle);
-      if (!data) return null;
-      let binary = '';
-      for (let i = 0; i < data.length; i += 0x8000)
-        binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-      return btoa(binary);
+    caught: (angle) => shots.has(angle),
+    shot: (angle) => (shots.has(angle) ? base64(shots.get(angle)) : null),
+    // The whole canvas as it is now.
+    now: () => {
+      camera.drawImage(canvas, 0, 0);
+      return base64(camera.getImageData(0, 0, width, height).data);
     },
     stop: () => cancelAnimationFrame(frame),
   };

@@ -194,6 +194,23 @@ export class Player {
     });
   }
 
+  // The frame the eye kept for an angle (see watch), or the canvas as it is
+  // now, as RGBA bytes.
+  async frame(angle = null) {
+    const data = await this.page.evaluate((a) => (a === null ? window.tambreluneEye.now()
+      : window.tambreluneEye.shot(a)), angle);
+    assert.ok(data, `the arrow was never seen at ${angle}`);
+    return Buffer.from(data, 'base64');
+  }
+
+  // Keeps the frames in which the aiming arrow shows at these angles, and
+  // waits until it has shown at all of them.
+  async catchAngles(angles, timeout = 60000) {
+    await this.page.evaluate((a) => window.tambreluneEye.want(a), angles);
+    await this.page.waitForFunction((a) => a.every((x) => window.tambreluneEye.caught(x)),
+      { timeout, polling: 200 }, angles);
+  }
+
   async eye() {
     return this.page.evaluate(() => window.tambreluneEye.state());
   }

@@ -1,0 +1,55 @@
+// The board and the arrow on the canvas are the desktop's pixels: the frames
+// the page shows are compared with the same frames drawn by the pixel core
+// compiled natively (the labels' rows aside: their text is the browser's).
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { compareFrames, openGame, reference, setUp, speeds } from './support/harness.js';
+
+let env;
+before(async () => (env = await setUp()));
+after(async () => env.close());
+
+const angles = [-64, 0, 64];
+
+function assertSame(actual, facts, angle, what) {
+  const { differ, first } = compareFrames(actual, facts.frame(angle), facts);
+  assert.equal(differ, 0, `${what}: ${differ} pixels differ, the first ${JSON.stringify(first)}`);
+}
+
+for (const scale of [1, 2]) {
+  test(`board and arrow at ${scale} device pixel(s) per pixel`, { timeout: 120000 }, async () => {
+    const player = await openGame(env.browser, env.url, { width: 688, height: 450, scale });
+    const facts = reference(688, 450, scale, angles);
+    assert.deepEqual([facts.width, facts.height], [688 * scale, 400 * scale]);
+    await player.newGame(speeds.rapide);
+    await player.dialog();
+    assert.deepEqual(await player.page.$eval('#board', (c) => [c.clientWidth, c.clientHeight]),
+      [688, 400], 'the canvas is not the board\'s size in CSS pixels');
+    await player.watch(facts);
+    // Behind the first message: the question-start form, whose labels are bars.
+    assertSame(await player.frame(), facts, 'none', 'the board behind the first message');
+    await player.page.keyboard.press('Enter');
+    await player.catchAngles(angles);
+    for (const angle of angles)
+      assertSame(await player.frame(angle), facts, angle, `the arrow at ${angle}`);
+    assert.deepEqual(player.logged, []);
+    await player.close();
+  });
+}
+
+test('the board follows the page\'s size', { timeout: 120000 }, async () => {
+  const player = await openGame(env.browser, env.url);
+  await player.newGame(speeds.rapide);
+  await player.answer(await player.dialog());
+  await player.page.setViewport({ width: 1024, height: 600 });
+  const facts = reference(1024, 600, 1, [-64, 64]);
+  await player.watch(facts);
+  await player.catchAngles([-64, 64]);
+  for (const angle of [-64, 64])
+    assertSame(await player.frame(angle), facts, angle, `the arrow at ${angle}, 1024 x 600`);
+  // The panel's label and button keep their distance from the right edge.
+  assert.deepEqual(await player.page.evaluate(() => [
+    document.getElementById('label2').offsetLeft, document.getElementById('button1').offsetLeft]),
+  [1024 + 8 - 170, 1024 + 8 - 350]);
+  await player.close();
+});
