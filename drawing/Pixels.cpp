@@ -69,6 +69,12 @@ void DrawDisc(PixelView view, PixelRect box, int outline, std::uint32_t fill) {
     }
 }
 
+// The logical coordinate a device pixel samples the picture at: its top-left
+// corner, as a logical pixel's. At scale 1 that is the pixel's own coordinate.
+double Logical(int device, double scale) {
+    return device / scale;
+}
+
 template <typename Sample>
 PixelRect SampleArrow(PixelView view, int x, int y, int angle, double scale, Sample&& sampleRow) {
     const PixelRect box = ArrowBounds(view, x, y, angle, scale);
@@ -214,9 +220,9 @@ PixelRect DrawArrowExact(PixelView view, int x, int y, int angle, const ArrowPic
     const double sinA = game::SinAngle(angle);
     const PixelRect box = ArrowBounds(view, x, y, angle, scale);
     return SampleArrow(view, x, y, angle, scale, [&](std::uint32_t* line, int v) {
-        const double dy = v / scale - y;
+        const double dy = Logical(v, scale) - y;
         for (int u = box.left; u < box.right; ++u) {
-            const double dx = u / scale - x;
+            const double dx = Logical(u, scale) - x;
             const double column = std::floor(HalfWidth + dx * cosA + dy * sinA);
             const double row = std::floor(HalfHeight - dx * sinA + dy * cosA);
             if (column < 0 || column >= ArrowPicture::Width || row < 0 ||
@@ -240,9 +246,9 @@ PixelRect DrawArrow(PixelView view, int x, int y, int angle, const ArrowPicture&
     // inside the picture.
     const auto columnStep = static_cast<std::int64_t>(std::lround(cosA / scale * One));
     const auto rowStep = static_cast<std::int64_t>(std::lround(-sinA / scale * One));
-    const double dxLeft = box.left / scale - x;
+    const double dxLeft = Logical(box.left, scale) - x;
     return SampleArrow(view, x, y, angle, scale, [&](std::uint32_t* line, int v) {
-        const double dy = v / scale - y;
+        const double dy = Logical(v, scale) - y;
         // Rounded to the nearest step, so that a sample sitting exactly on a
         // pixel's edge (the table's 6e-17 aside) stays on it.
         const std::int64_t column0 = std::llround((HalfWidth + dxLeft * cosA + dy * sinA) * One);

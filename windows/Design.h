@@ -40,7 +40,12 @@ inline constexpr int DesignTimerInterval = 50;
 // default font ("MS Sans Serif" 8 points).
 void DressWindow(QWidget* window, const char* caption, QSize clientSize, const QColor& background);
 
-// Centres a window, frame included, on its screen.
+// Centres a window, frame included, on its screen, with its corner on a
+// whole device pixel.
 void CentreOnScreen(QWidget* window);
+
+// The logical coordinate nearest to `logical` that falls on a whole device
+// pixel at a device pixel ratio.
+int OnDevicePixels(int logical, double ratio);
 
 } // namespace design

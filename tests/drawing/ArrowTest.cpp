@@ -274,3 +274,47 @@ TEST_F(Arrow, MatchesThePlainPixelRuleAtEveryAngle) {
     }
     EXPECT_LT(total, frames) << "less than one differing pixel a frame on average";
 }
+
+// At x 2 and x 1.5 the same picture is sampled at every device pixel: the
+// arrow keeps its logical size and place (the tip 144 logical pixels above
+// the centre at angle 0) and turns with finer steps. Device pixels now often
+// sample exactly on a picture pixel's edge, where the plain rule in doubles
+// falls either way by rounding noise: the fixed-point loop may differ there,
+// and only there.
+TEST_F(Arrow, HighDensitySamplesThePictureAtEveryDevicePixel) {
+    for (const double scale : {2.0, 1.5}) {
+        const QSize logical(688, 400);
+        const QSize device(DeviceLength(688, scale), DeviceLength(400, scale));
+        for (const int angle : {-64, -17, 0, 23, 64}) {
+            SCOPED_TRACE(std::to_string(scale) + " angle " + std::to_string(angle));
+            ASSERT_TRUE(surface.Create(logical, scale));
+            const_cast<QImage&>(surface.Image()).fill(Background);
+            surface.DrawArrow(344, 200, angle, picture);
+            QImage exact(device, QImage::Format_RGB32);
+            exact.fill(Background);
+            DrawArrowExact({reinterpret_cast<std::uint32_t*>(exact.bits()), device.width(),
+                            device.height(), device.width()},
+                           344, 200, angle, picture, scale);
+            const double cosA = game::CosAngle(angle), sinA = game::SinAngle(angle);
+            const auto onEdge = [](double v) { return std::fabs(v - std::round(v)) < 1.0 / 256; };
+            int drawn = 0, top = 1 << 20, offEdge = 0;
+            for (int y = 0; y < device.height(); ++y)
+                for (int x = 0; x < device.width(); ++x) {
+                    if (At(x, y) != exact.pixel(x, y)) {
+                        const double dx = x / scale - 344, dy = y / scale - 200;
+                        offEdge += !onEdge(23.5 + dx * cosA + dy * sinA) &&
+                                   !onEdge(144 - dx * sinA + dy * cosA);
+                    }
+                    if (At(x, y) != Background) {
+                        ++drawn;
+                        top = std::min(top, y);
+                    }
+                }
+            EXPECT_EQ(offEdge, 0);
+            // About scale squared as many pixels as at x 1.
+            EXPECT_GT(drawn, 0.8 * scale * scale * 5000);
+            if (angle == 0)
+                EXPECT_EQ(top, ToDevice(200 - 144, scale));
+        }
+    }
+}

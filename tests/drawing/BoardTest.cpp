@@ -201,3 +201,71 @@ TEST_F(Board, ASurfaceBeyondTheLargestSideCannotBeHad) {
     surface.DrawArrow(10, 10, 0, *LoadArrowPicture());
     EXPECT_TRUE(surface.Create({BackSurface::MaxSide, 1}));
 }
+
+// On a high-density screen the board is drawn at device pixels while its
+// geometry stays in logical pixels: at x 2 and x 1.5 the rings keep their
+// places and proportions, their outlines are whole device pixels thick, and
+// round edges step by single device pixels, not by doubled blocks.
+TEST_F(Board, HighDensityDrawsTheSameBoardAtDevicePixels) {
+    const game::BoardGeometry g(688);
+    for (const double scale : {2.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        ASSERT_TRUE(surface.Create({688, 400}, scale));
+        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+        const int outline = 2; // one logical pixel, rounded half to even at x 1.5
+        EXPECT_EQ(surface.Image().size(), QSize(688 * scale, 400 * scale));
+        const int left = ToDevice(g.Left(1), scale);
+        const int y = ToDevice(54, scale);
+        EXPECT_EQ(At(left - 1, y), Yellow);
+        for (int i = 0; i < outline; ++i)
+            EXPECT_EQ(At(left + i, y), Black);
+        EXPECT_EQ(At(left + outline, y), Yellow);
+        EXPECT_EQ(At(ToDevice(g.Left(1) + 13, scale), y), Red);
+        EXPECT_EQ(At(ToDevice(g.Left(1) + 34, scale), y), Red);
+        // Down the left half of the outer outline, where it first turns black
+        // on each row: most rows move it by one device pixel or none, never
+        // the same two-pixel step twice in a row as a doubled picture would.
+        std::vector<int> edge;
+        for (int row = ToDevice(25, scale); row < ToDevice(54, scale); ++row) {
+            int x = left;
+            while (At(x, row) != Black)
+                ++x;
+            edge.push_back(x);
+        }
+        int singleSteps = 0;
+        for (std::size_t i = 1; i < edge.size(); ++i)
+            singleSteps += edge[i - 1] - edge[i] == 1;
+        EXPECT_GE(singleSteps, 5);
+        // The labels' glyphs are drawn at the device size too: taller than 11.
+        int top = 10000, bottom = -1;
+        for (int row = ToDevice(98, scale); row < ToDevice(98 + 13, scale); ++row)
+            for (int x = ToDevice(g.Left(1), scale); x < ToDevice(g.Left(1) + 68, scale); ++x)
+                if (At(x, row) == Black) {
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+        EXPECT_GT(bottom - top + 1, 11);
+    }
+}
+
+TEST_F(Board, WhatChangedCoversEveryFrame) {
+    // Presenting copies only what the surface says changed: the whole board
+    // after a question start, a re-creation or a fill; after a tick form, the
+    // old arrow's box and the new one's.
+    const auto picture = *LoadArrowPicture();
+    ASSERT_TRUE(surface.Create({688, 400}));
+    EXPECT_EQ(surface.TakeChanged(), QRect(0, 0, 688, 400)) << "created black";
+    EXPECT_TRUE(surface.TakeChanged().isEmpty());
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+    surface.DrawArrow(348, 284, 0, picture);
+    EXPECT_EQ(surface.TakeChanged(), QRect(0, 0, 688, 400));
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+    surface.DrawArrow(348, 284, 10, picture);
+    const QRect changed = surface.TakeChanged();
+    EXPECT_TRUE(changed.contains(QRect(348 - 24, 140, 48, 260))) << "the old arrow";
+    EXPECT_LT(changed.width() * changed.height(), 688 * 400 / 4);
+    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688);
+    EXPECT_EQ(surface.TakeChanged(), QRect(0, 0, 688, 400));
+    surface.FillBlack();
+    EXPECT_EQ(surface.TakeChanged(), QRect(0, 0, 688, 400));
+}

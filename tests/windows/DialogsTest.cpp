@@ -237,3 +237,17 @@ TEST(WelcomeDialog, DesignDataAndOkCloses) {
     form3.ShowModal();
     EXPECT_NE(form3.result(), -42);
 }
+
+// Qt places a window by its corners: at x 1.5 a corner between two device
+// pixels makes the window one device pixel short (674 high instead of 675).
+TEST(Design, WindowsAreCentredOnWholeDevicePixels) {
+    const struct {
+        int logical;
+        double ratio;
+        int placed;
+    } cases[] = {{291, 1.5, 290}, {290, 1.5, 290}, {-3, 1.5, -4}, {291, 1.0, 291},
+                 {291, 2.0, 291}, {5, 1.25, 4},    {7, 1.25, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(design::OnDevicePixels(c.logical, c.ratio), c.placed)
+            << c.logical << " at " << c.ratio;
+}
