@@ -4,7 +4,8 @@
 //  - the whole frame as the game runs it, frame timer and repaint included;
 //  - the tick alone (game::GameTick: board, arrow, present, launch input),
 //    called directly with the frame timer off;
-//  - the repaint that tick asked for (the events it posted, processed).
+//  - the repaint that tick asked for (the events it posted, processed);
+//  - the tick with presenting off, which leaves only the game's own code.
 // Every allocation on the main thread is counted: operator new (replaced
 // here) and, apart, the malloc family called directly (Qt's strings, lists
 // and images use it). Under each figure, where the allocations come from: the
@@ -14,6 +15,7 @@
 //   build/bench/tick_allocations [--ticks 300] [--trace 0]
 
 #include "BackSurface.h"
+#include "DrawArea.h"
 #include "FrameTimer.h"
 #include "Startup.h"
 #include "Unit1.h"
@@ -296,7 +298,7 @@ void RunTicks(const FrameTimer& timer, std::uint64_t ticks) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-enum Part { Whole = 1, Tick, Repaint };
+enum Part { Whole = 1, Tick, Repaint, Own };
 
 } // namespace
 
@@ -354,11 +356,17 @@ int main(int argc, char** argv) {
             Counted(Repaint, i == 0 ? traces : 0, repaint,
                     [] { QCoreApplication::processEvents(); });
         }
+        // Without presenting, no Qt call is left in the tick: what remains is ours.
+        Counts own;
+        form1.DXDraw1->SetPresenting(false);
+        for (int i = 0; i < ticks; ++i)
+            Counted(Own, i == 0 ? traces : 0, own, [&] { form1.DXTimer1Timer(); });
         const bool aiming = form1.State().Launched == 0;
 
         Report(Whole, "whole frame as the game runs (frame timer included)", whole, ticks);
         Report(Tick, "tick (GameTick: board, arrow, present, launch input)", tick, ticks);
         Report(Repaint, "repaint (the events the tick posted, processed)", repaint, ticks);
+        Report(Own, "tick with presenting off (the game's own code)", own, ticks);
         if (otherThreadCalls > 0)
             std::printf("allocations on other threads meanwhile: %ld\n", otherThreadCalls.load());
         if (sitesLost > 0)
