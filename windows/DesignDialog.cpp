@@ -1,6 +1,7 @@
 #include "DesignDialog.h"
 
 #include "Design.h"
+#include "TitleBar.h"
 #include "X11.h"
 
 #include <QKeyEvent>
@@ -19,6 +20,8 @@ void DesignDialog::ShowModal() {
     }
     if (!shown_) {
         shown_ = true;
+        if (TitleBar::Needed())
+            TitleBar::Install(this, false);
         design::CentreOnScreen(this);
     }
     exec();

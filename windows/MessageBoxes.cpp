@@ -1,6 +1,7 @@
 #include "MessageBoxes.h"
 
 #include "Design.h"
+#include "TitleBar.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -26,6 +27,9 @@ void TidyUp(QMessageBox* box) {
         grid->addItem(
             new QSpacerItem(MinimumBoxWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
             grid->rowCount(), 0, 1, grid->columnCount());
+    // A close box at most, where the toolkit would draw more.
+    if (TitleBar::Needed())
+        TitleBar::Install(box, true);
 }
 
 } // namespace
