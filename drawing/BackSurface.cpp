@@ -27,8 +27,9 @@ std::optional<ArrowPicture> LoadArrowPicture() {
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    ArrowPicture picture = ArrowPicture::FromBmp(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+    ArrowPicture picture =
+        ArrowPicture::FromBmp({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                               static_cast<std::size_t>(bytes.size())});
     if (picture.Empty())
         return std::nullopt;
     return picture;
@@ -79,8 +80,8 @@ int BackSurface::TextWidth(const std::string& name) {
 
 void BackSurface::DrawLabel(PixelView view, double scale, int x, int y, const std::string& name,
                             bool blackBar) {
-    QImage target(reinterpret_cast<uchar*>(view.pixels), view.width, view.height,
-                  view.stride * 4, QImage::Format_RGB32);
+    QImage target(reinterpret_cast<uchar*>(view.pixels), view.width, view.height, view.stride * 4,
+                  QImage::Format_RGB32);
     target.setDevicePixelRatio(scale);
     QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -63,7 +63,8 @@ void DrawDisc(PixelView view, PixelRect box, int outline, std::uint32_t fill) {
             const std::int64_t dx = 2 * static_cast<std::int64_t>(x) + 1 - box.left - box.right;
             if (dx * dx * h * h + dy * dy * w * w > w * w * h * h)
                 continue;
-            const bool inner = iw > 0 && ih > 0 && dx * dx * ih * ih + dy * dy * iw * iw <= iw * iw * ih * ih;
+            const bool inner =
+                iw > 0 && ih > 0 && dx * dx * ih * ih + dy * dy * iw * iw <= iw * iw * ih * ih;
             row[x] = inner ? fill : Black;
         }
     }
@@ -95,8 +96,8 @@ PixelRect PixelRect::United(const PixelRect& other) const {
 }
 
 PixelRect PixelRect::Intersected(const PixelRect& other) const {
-    PixelRect r{std::max(left, other.left), std::max(top, other.top),
-                std::min(right, other.right), std::min(bottom, other.bottom)};
+    PixelRect r{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                std::min(bottom, other.bottom)};
     return r.Empty() ? PixelRect{} : r;
 }
 
@@ -255,7 +256,8 @@ PixelRect DrawArrow(PixelView view, int x, int y, int angle, const ArrowPicture&
         const std::int64_t row0 = std::llround((HalfHeight - dxLeft * sinA + dy * cosA) * One);
         std::int64_t lo = 0;
         std::int64_t hi = box.right - 1 - box.left;
-        if (!NarrowFixedSpan(column0, columnStep, std::int64_t{ArrowPicture::Width} << 16, lo, hi) ||
+        if (!NarrowFixedSpan(column0, columnStep, std::int64_t{ArrowPicture::Width} << 16, lo,
+                             hi) ||
             !NarrowFixedSpan(row0, rowStep, std::int64_t{ArrowPicture::Height} << 16, lo, hi))
             return;
         std::int64_t column = column0 + lo * columnStep;
@@ -358,8 +360,8 @@ void PixelSurface::PaintBoard(PixelView view, game::BoardForm form,
     // then all the discs give the same picture as target after target.
     for (int k = 1; k <= game::TargetCount; ++k) {
         const std::string& name = names[k - 1];
-        labels.DrawLabel(view, scale_, LabelLeft(board, k, labels.TextWidth(name)),
-                         LabelTop(board), name, form == game::BoardForm::QuestionStart);
+        labels.DrawLabel(view, scale_, LabelLeft(board, k, labels.TextWidth(name)), LabelTop(board),
+                         name, form == game::BoardForm::QuestionStart);
     }
     DrawTargets(view, board, scale_);
 }

@@ -65,8 +65,10 @@ void DrawArea::paintEvent(QPaintEvent* event) {
         painter.drawImage(QPoint(0, 0), image);
     // Whatever the surface does not cover (before it exists, or while a
     // resize is pending) shows black.
-    const QRectF covered(QPointF(0, 0), image.deviceIndependentSize());
-    const QRegion rest = QRegion(event->rect()) - QRegion(covered.toAlignedRect());
+    const QRect covered = QRectF(QPointF(0, 0), image.deviceIndependentSize()).toAlignedRect();
+    if (covered.contains(event->rect()))
+        return;
+    const QRegion rest = QRegion(event->rect()) - QRegion(covered);
     for (const QRect& r : rest)
         painter.fillRect(r, Qt::black);
 }

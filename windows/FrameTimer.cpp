@@ -7,7 +7,9 @@
 FrameTimer::FrameTimer(std::function<void()> onTimer, QObject* parent)
     : QObject(parent)
     , onTimer_(std::move(onTimer)) {
-    timer_.setSingleShot(true);
+    // Repeating at the period: a tick leaves it running, so that the steady
+    // beat of the game re-arms nothing (and allocates nothing).
+    timer_.setSingleShot(false);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &FrameTimer::Fire);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -71,12 +73,18 @@ void FrameTimer::Fire() {
     if (!enabled_ || !Foreground())
         return;
     const qint64 now = clock_.elapsed();
-    if (now - base_ < Period()) {
+    // The beat keeps its own schedule, so a tick that began late is followed
+    // by one that comes up to a millisecond early: within the clock's
+    // granularity, that is on time.
+    if (now - base_ < Period() - 1) {
         Arm();
         return;
     }
     base_ = now;
     ++tickCount_;
     onTimer_();
-    Arm();
+    // The running timer comes back a period after this beat: nothing to re-arm
+    // unless the tick changed the period or stopped the timer.
+    if (!timer_.isActive() || timer_.interval() != Period())
+        Arm();
 }

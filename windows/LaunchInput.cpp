@@ -25,9 +25,9 @@ LaunchInput::LaunchInput(QWidget* mainWindow)
 }
 
 bool LaunchInput::Active() {
-    const bool foreground = isForeground_ ? isForeground_()
-                                          : mainWindow_->isActiveWindow() &&
-                                                !QApplication::activeModalWidget();
+    const bool foreground =
+        isForeground_ ? isForeground_()
+                      : mainWindow_->isActiveWindow() && !QApplication::activeModalWidget();
     if (!foreground)
         return false;
     return KeyHeld() || joystick_.PushedUp();

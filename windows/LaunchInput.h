@@ -19,7 +19,9 @@ public:
 
     // Decides when the main window counts as the foreground window; by
     // default, while it is the active window and no box is open.
-    void SetForeground(std::function<bool()> isForeground) { isForeground_ = std::move(isForeground); }
+    void SetForeground(std::function<bool()> isForeground) {
+        isForeground_ = std::move(isForeground);
+    }
 
     bool Active();
     bool KeyHeld() const;

@@ -21,8 +21,7 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // The Motif window manager hints, as every X11 window manager reads them.
 struct MotifHints {
@@ -103,8 +102,9 @@ void AskForCaptionOnly(QWidget* window) {
     const xcb_atom_t atom = Atom(c, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE)
         return;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->internalWinId()),
-                        atom, atom, 32, sizeof(hints) / 4, &hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->internalWinId()), atom, atom, 32,
+                        sizeof(hints) / 4, &hints);
     xcb_flush(c);
 }
 

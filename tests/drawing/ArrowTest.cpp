@@ -263,7 +263,9 @@ TEST_F(Arrow, MatchesThePlainPixelRuleAtEveryAngle) {
                     const double row = 144 - dx * sinA + dy * cosA;
                     // 16.16 steps drift by at most half a unit each: about
                     // 1/256 of a pixel over the longest row.
-                    const auto onEdge = [](double v) { return std::fabs(v - std::round(v)) < 1.0 / 256; };
+                    const auto onEdge = [](double v) {
+                        return std::fabs(v - std::round(v)) < 1.0 / 256;
+                    };
                     EXPECT_TRUE(onEdge(column) || onEdge(row))
                         << "pixel " << x << "," << y << " samples " << column << "," << row;
                 }
