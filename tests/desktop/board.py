@@ -119,25 +119,18 @@ class Pose:
         return f"Pose(n={self.count}, c=({self.cx:.0f},{self.cy:.0f}), angle={self.angle:.1f})"
 
 
-def arrow_pose(image, origin):
-    """Reads the arrow off a grab of the board rows ARROW_ROWS; None when
-    nothing is there or a window covers the board."""
-    ox, oy = origin
-    if image.count(BOX_GREY) > 200:
-        return None
-    green = image.data[1::4]
+def _moments(plane, width, pattern_):
+    """Count and sums (x, y, xx, yy, xy) of the pixels matching a byte
+    pattern in one colour plane, summed run by run."""
     n = sx = sy = sxx = syy = sxy = 0.0
-    width = image.width
-    for m in re.finditer(rb"[^\xff]+", green):
+    for m in re.finditer(pattern_, plane):
         start, end = m.span()
         # A run may wrap across rows; split it at row ends.
         while start < end:
-            row, col = divmod(start, width)
-            stop = min(end, (row + 1) * width)
-            length = stop - start
-            x0, x1 = col, col + length - 1
-            y = row
-            k = float(length)
+            y, x0 = divmod(start, width)
+            stop = min(end, (y + 1) * width)
+            x1 = x0 + stop - start - 1
+            k = float(stop - start)
             s = (x0 + x1) * k / 2
             n += k
             sx += s
@@ -146,16 +139,30 @@ def arrow_pose(image, origin):
             syy += y * y * k
             sxy += y * s
             start = stop
-    if n < 50:
+    return n, sx, sy, sxx, syy, sxy
+
+
+def arrow_pose(image, origin):
+    """Reads the arrow off a grab of the board rows ARROW_ROWS; None when
+    nothing is there or a window covers the board."""
+    ox, oy = origin
+    if image.count(BOX_GREY) > 200:
+        return None
+    # Green tells the arrow from the yellow board: 0 or 64 in the shaft and
+    # the feathers, 128 or 192 in the head only.
+    green = image.data[1::4]
+    n, sx, sy, sxx, syy, sxy = _moments(green, image.width, rb"[^\xff]+")
+    hn, hx, hy, _, _, _ = _moments(green, image.width, rb"[\x80\xc0]+")
+    if n < 50 or hn < 5:
         return None
     mx, my = sx / n, sy / n
     cxx = sxx / n - mx * mx
     cyy = syy / n - my * my
     cxy = sxy / n - mx * my
-    # Direction of the principal axis, turned to point up the screen.
+    # The principal axis, turned towards the head.
     theta = 0.5 * math.atan2(2 * cxy, cxx - cyy)
     dx, dy = math.cos(theta), math.sin(theta)
-    if dy > 0:
+    if dx * (hx / hn - mx) + dy * (hy / hn - my) < 0:
         dx, dy = -dx, -dy
     angle = math.atan2(dx, -dy) * 256 / (2 * math.pi)
     return Pose(int(n), image.left - ox + mx, image.top - oy + my, angle)

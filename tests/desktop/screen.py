@@ -29,30 +29,16 @@ def run(args, env=None):
 class X11Screen:
     """Windows of an X server managed by a window manager (EWMH)."""
 
-    def __init__(self, display, env=None):
-        self.display = display
-        self.env = env
+    def __init__(self, x):
+        self.x = x
+        self.display = x.name
 
     def prop(self, wid, name):
         return run(["xprop", "-display", self.display, "-id", str(wid), name])
 
-    def stacking(self):
-        out = run(["xprop", "-display", self.display, "-root", "_NET_CLIENT_LIST_STACKING"])
-        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
-
     def windows(self):
         """Visible managed windows, topmost first."""
-        result = []
-        for wid in reversed(self.stacking()):
-            info = run(["xwininfo", "-display", self.display, "-id", str(wid)])
-            if "IsViewable" not in info:
-                continue
-            name = re.search(r'xwininfo: Window id: 0x[0-9a-f]+ "(.*)"', info)
-            nums = {k: int(v) for k, v in re.findall(
-                r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
-            result.append(Window(wid, name.group(1) if name else "", nums["Absolute upper-left X"],
-                                 nums["Absolute upper-left Y"], nums["Width"], nums["Height"]))
-        return result
+        return [Window(*w) for w in self.x.client_windows()]
 
     def motif_hints(self, wid):
         """(flags, functions, decorations) of _MOTIF_WM_HINTS, or None."""

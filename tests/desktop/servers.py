@@ -158,6 +158,7 @@ class Session:
             f.write("[core]\nidle-time=0\n"
                     + ("modules=xwayland.so\n" if xwayland else "")
                     + "[shell]\npanel-position=none\nbackground-color=0xff204060\nlocking=false\n"
+                    "close-animation=none\nstartup-animation=none\nanimation=none\n"
                     + "[keyboard]\nnumlock-on=false\n")
         socket = "wayland-tambrelune"
         args = ["weston", "--backend=x11-backend.so", f"--width={self.width - 80}",

@@ -16,6 +16,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import board  # noqa: E402
@@ -60,7 +61,7 @@ class Game:
         self.out = session.out
         self.shots = 0
         if session.kind in ("openbox", "xfwm4"):
-            self.screen = screen.X11Screen(session.display)
+            self.screen = screen.X11Screen(session.x)
         else:
             self.screen = screen.WestonScreen(session.wayland_env)
         self.proc = session.start_game(binary, extra_env)
@@ -186,7 +187,7 @@ ALLOWED_BUTTONS = {"dialog": set(), "box": {"close"}, "main": {"minimise", "maxi
 # What a window manager can take away when a window asks it to; openbox
 # leaves minimise and close on every window with a title bar, and drops
 # maximise only from windows that cannot be resized.
-WM_CAN_REMOVE = {"openbox": {"maximise"}, "xfwm4": {"minimise", "maximise", "close"}}
+WM_CAN_REMOVE = {"openbox": {"maximise"}, "xfwm4": {"minimise", "maximise"}}
 
 
 def motif_buttons(hints):
@@ -334,13 +335,282 @@ def speed_dialog_again(game, origin):
     measure_speed(game, origin, "Lente", "the arrow swings at Lente")
 
 
+class Round:
+    """What the script knows of the game: the question and its failed tries.
+    The script's launches aim out of the board or at a wrong target; a box
+    of one line (the height of the first question's box) is "Juste !"."""
+
+    def __init__(self, one_line_height):
+        self.one_line = one_line_height
+        self.question = 1
+        self.failed = 0
+
+    def outcome(self, box):
+        """"plain" when nothing follows the box, "chain" when the next
+        question's box (or the end-of-game question) comes after it."""
+        if box.h <= self.one_line:
+            self.question, self.failed = self.question + 1, 0
+            return "chain"
+        self.failed += 1
+        if self.failed == 4:
+            self.question, self.failed = self.question + 1, 0
+            return "chain"
+        return "plain"
+
+
+def press(game, key, hold):
+    """A launch key held for a while: it must be down when a tick samples it."""
+    if key in ("KP_8", "KP_Up"):
+        game.x.set_num_lock(key == "KP_8")
+    game.tap(key, hold)
+
+
+def launch_when(game, origin, good, key="Up", hold=0.06, timeout=15):
+    """Presses the key when good(angle, direction) holds for the next aiming
+    steps (direction +1 or -1, the way the arrow swings); returns the
+    angle the arrow then flies at, read from the screen, or None when three
+    presses did not launch it."""
+    history = []
+    presses = 0
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and presses < 3:
+        p = game.pose(origin)
+        if p and p.aiming():
+            a = round(p.angle)
+            history.append(a)
+            older = [h for h in history[-6:-1] if abs(h - a) >= 2]
+            if older:
+                d = 1 if a > older[-1] else -1
+                # The launch comes with the next aiming step or the one after.
+                if all(good(a + d * k, d) for k in (1, 2, 3)):
+                    press(game, key, hold)
+                    presses += 1
+                    angle = flight_angle(game, origin, timeout=1.5)
+                    if angle is not None or game.box_up():
+                        return angle
+                    history.clear()
+        time.sleep(0.003)
+    if presses:
+        return None
+    raise Skip("the arrow never swung to the angle wanted")
+
+
+def flight_angle(game, origin, timeout=3):
+    """The angle of the arrow once it has left the pivot, or None when no
+    flight shows (a box came first, or nothing happened)."""
+    deadline = time.monotonic() + timeout
+    game.seen = []
+    while time.monotonic() < deadline:
+        p = game.pose(origin)
+        game.seen.append(p)
+        if p and p.flown():
+            return round(p.angle)
+        if p is None and game.box_up():
+            return None
+        time.sleep(0.003)
+    return None
+
+
+def out_of_board(angle, _direction=0):
+    """Far to the side the arrow leaves the board whatever the targets."""
+    return abs(angle) >= 44
+
+
+def far_out(angle, direction):
+    """Far to the side and swinging outwards: the swing turns back at 64,
+    so 0.2 s (12 steps at Très rapide, 18 on a slow machine) later the arrow
+    still points out of the board."""
+    return abs(angle) >= 56 and angle * direction > 0
+
+
+def next_plain_box(game, rnd):
+    """Waits for the box that ends a launch; after a box that another
+    follows, dismisses it and returns the one that follows."""
+    box = game.wait_top_box()
+    if box.title != CONFIRMATION and rnd.outcome(box) == "chain":
+        game.dismiss(box)
+        box = game.wait_top_box()
+    return box
+
+
+def check_held_key_while_dismissing(game, origin, rnd, bib):
+    """A wrong target at Très rapide, then the launch key held while the
+    "Faux !" box is dismissed: the arrow flies on from where it stuck and is
+    never seen back at the bottom of the board before it settles again."""
+    checks = game.checks
+    for _ in range(4):
+        wrong = next(k for k in (4, 3, 5, 2) if k != bib)
+        want, width = board.aim_for(wrong)
+        launch_when(game, origin, lambda a, _d: abs(a - want) <= width // 2 - 3)
+        box = game.wait_top_box()
+        top_rows = game.x.grab(origin[0], origin[1], board.CLIENT_WIDTH, 10)
+        out = sum(top_rows.count(c) for c in board.ARROW_COLOURS) > 0
+        if box.h > rnd.one_line and not out and rnd.failed < 3:
+            break
+        # Not the "Faux !" wanted: on to the next try.
+        game.shot("aim-missed")
+        if rnd.outcome(box) == "chain":
+            game.dismiss(box)
+            box = game.wait_top_box()
+        game.dismiss(box)
+        game.aiming_pose(origin)
+    else:
+        raise Skip("four launches missed the wrong target aimed at")
+    game.shot("wrong-target")
+    rnd.outcome(box)
+    top, bottom = board.TAIL_ROWS
+    game.x.key_down("Up")
+    time.sleep(0.1)
+    # The box closes on the press of Enter: look at the board from then on.
+    game.x.key_down("Return")
+    released = False
+    seen, looks, settled = 0, 0, None
+    next_box_look = time.monotonic()
+    deadline = time.monotonic() + 3
+    while time.monotonic() < deadline:
+        strip = game.x.grab(origin[0], origin[1] + top, board.CLIENT_WIDTH, bottom - top)
+        looks += 1
+        seen = max(seen, board.tail_seen(strip))
+        if not released and looks >= 10:
+            game.x.key_up("Return")
+            released = True
+        if time.monotonic() >= next_box_look:
+            settled = game.box_up()
+            if settled and not game._same_box(box):
+                break
+            settled = None
+            next_box_look = time.monotonic() + 0.02
+    if not released:
+        game.x.key_up("Return")
+    game.x.key_up("Up")
+    checks.check("with the launch key held, the arrow is never back at the bottom after "
+                 "\"Faux !\"", seen == 0 and looks >= 3,
+                 f"{seen} arrow pixels in the bottom rows over {looks} looks")
+    if not checks.check("the relaunched arrow settles again", settled is not None):
+        raise Skip("no box after the relaunch")
+
+
+def check_minimised_box_returns(game, box):
+    """A box the player minimised comes back, in front, when the main window
+    is activated (where the window manager lets a box be minimised)."""
+    scr, checks = game.screen, game.checks
+    if not isinstance(scr, screen.X11Screen):
+        return
+    main = game.main_window()
+    scr.minimise(box.id)
+    try:
+        wait_until(lambda: scr.wm_state(box.id) == "Iconic", 3, "the box to be minimised")
+    except TimeoutError:
+        print(f"[{game.s.kind}] the window manager does not minimise the box", flush=True)
+        return
+    scr.activate(main.id)
+
+    def back_in_front():
+        wins = game.windows()
+        return (scr.wm_state(box.id) == "Normal" and wins and wins[0].id == box.id)
+    try:
+        back = wait_until(back_in_front, 3, "the box to come back")
+    except TimeoutError:
+        back = False
+    game.shot("minimised-box-activated")
+    checks.check("a minimised box comes back in front when the main window is activated",
+                 back, f"box state {scr.wm_state(box.id)}, windows {game.windows()}")
+    if not back:
+        scr.activate(box.id)
+        wait_until(back_in_front, 5, "the box to be restored by hand")
+
+
+def check_keys_after_box(game, origin, rnd):
+    """Each launch key, pressed 0.2 s after a box closes, launches the arrow.
+    Before each, a launch far to the side: the key's launch leaves the board
+    too, so that no "Juste !" changes the question."""
+    checks = game.checks
+    keys = [("Up", "Up"), ("KP_8", "keypad 8 with Num Lock on"),
+            ("KP_Up", "keypad 8 with Num Lock off"), ("k", "K")]
+    box = next_plain_box(game, rnd)
+    check_minimised_box_returns(game, box)
+    for key, name in keys:
+        if box.title == CONFIRMATION:
+            raise Skip("the game ended before every key was tried")
+        game.dismiss(box)
+        launch_when(game, origin, far_out)
+        box = next_plain_box(game, rnd)
+        if box.title == CONFIRMATION:
+            raise Skip("the game ended before every key was tried")
+        closed = game.dismiss(box)
+        time.sleep(max(0.0, closed + 0.2 - time.monotonic()))
+        press(game, key, 0.08)
+        angle = flight_angle(game, origin, timeout=2)
+        if not checks.check(f"{name} pressed 0.2 s after a box closes launches the arrow",
+                            angle is not None or game.box_up() is not None):
+            # Not at once: does the key launch at all, once the window has settled?
+            time.sleep(1.0)
+            angle = launch_when(game, origin, out_of_board, key=key, hold=0.08)
+            if not checks.check(f"{name} launches the arrow",
+                                angle is not None or game.box_up() is not None):
+                launch_when(game, origin, out_of_board)
+        box = next_plain_box(game, rnd)
+    game.x.set_num_lock(False)
+    return box
+
+
+def to_the_end(game, origin, rnd, box):
+    """Plays on, every launch out of the board, to the end-of-game question;
+    "&Abandon" ends the program with status 0."""
+    checks = game.checks
+    for _ in range(30):
+        if box.title == CONFIRMATION:
+            break
+        game.dismiss(box)
+        launch_when(game, origin, out_of_board)
+        box = next_plain_box(game, rnd)
+    else:
+        raise Skip("no end-of-game question after 30 launches")
+    game.shot("confirmation")
+    check_decorations(game, box, "box", "end-of-game question")
+    game.tap("Return")
+    try:
+        status = game.proc.wait(10)
+    except subprocess.TimeoutExpired:
+        status = None
+    checks.check("\"&Abandon\" ends the program with status 0", status == 0, f"status {status}")
+
+
+def set_speed_by_mouse(game, speed_name):
+    """Opens the speed dialog with its button and clicks a choice."""
+    game.tap("Return")
+    dialog = game.wait_top("Tambrelune", SPEED_SIZE, what="the speed dialog")
+    image = game.x.grab(dialog.x + 16, dialog.y + 16, 24, 145)
+    rows = board.radio_indicators(image)
+    if len(rows) != 5:
+        raise Skip("the speed dialog's choices are not where expected")
+    y = int(rows[SPEEDS.index(speed_name)][0])
+    game.x.click(dialog.x + 60, y)
+    game.x.move_pointer(game.s.width - 2, game.s.height - 2)
+    if not wait_selected(game, dialog, speed_name):
+        raise Skip(f"a click does not select {speed_name}")
+    game.tap("Return")
+    wait_until(lambda: game.windows()[0].size == MAIN_SIZE, 10, "the speed dialog to close")
+
+
 def play(game):
     box = start_of_game(game)
+    rnd = Round(box.h)
     origin = game.origin()
     game.dismiss(box)
     game.aiming_pose(origin)
     measure_speed(game, origin, "Très lente", "the arrow swings at Très lente")
     speed_dialog_again(game, origin)
+    set_speed_by_mouse(game, "Très rapide")
+    game.aiming_pose(origin)
+    labels = game.x.grab(origin[0], origin[1] + board.LABEL_ROWS[0], board.CLIENT_WIDTH,
+                         board.LABEL_ROWS[1] - board.LABEL_ROWS[0])
+    widths = board.label_extents(labels, origin)
+    bib = board.bibliographie_position(widths)
+    print(f"[{game.s.kind}] label widths {widths}: Bibliographie is target {bib}", flush=True)
+    check_held_key_while_dismissing(game, origin, rnd, bib)
+    box = check_keys_after_box(game, origin, rnd)
+    to_the_end(game, origin, rnd, box)
 
 
 def install(cmake, build, stage):
@@ -371,7 +641,8 @@ def main():
         try:
             play(game)
         except (Skip, TimeoutError) as e:
-            checks.check("the session played through", False, str(e))
+            game.shot("gave-up")
+            checks.check("the session played through", False, f"{e}; windows {game.windows()}")
         finally:
             game.quit()
     print(f"[{args.server}] {checks.count} checks, {len(checks.failures)} failed", flush=True)

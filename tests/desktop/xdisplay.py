@@ -70,6 +70,50 @@ _xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_
 _xlib.XSetErrorHandler(_ignore_errors)
 
 
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [
+        ("x", ctypes.c_int), ("y", ctypes.c_int),
+        ("width", ctypes.c_int), ("height", ctypes.c_int),
+        ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+        ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong),
+        ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+        ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+        ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+        ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+        ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int),
+        ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
+        ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+        ("screen", ctypes.c_void_p),
+    ]
+
+
+IsViewable = 2
+
+_xlib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                             ctypes.POINTER(ctypes.c_uint)]
+_xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                       ctypes.POINTER(XWindowAttributes)]
+_xlib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_int, ctypes.c_int,
+                                        ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_ulong)]
+_xlib.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                             ctypes.POINTER(ctypes.c_char_p)]
+_xlib.XInternAtom.restype = ctypes.c_ulong
+_xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_xlib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                     ctypes.c_long, ctypes.c_long, ctypes.c_int,
+                                     ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_void_p)]
+_xlib.XFree.argtypes = [ctypes.c_void_p]
+
+
 class Image:
     """A rectangle of the screen, 4 bytes a pixel (blue, green, red, unused)."""
 
@@ -219,3 +263,66 @@ class Display:
     def focus(self, window):
         _xlib.XSetInputFocus(self._dpy, window, RevertToParent, CurrentTime)
         _xlib.XSync(self._dpy, 0)
+
+    def _children(self, window):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children = ctypes.POINTER(ctypes.c_ulong)()
+        count = ctypes.c_uint()
+        if not _xlib.XQueryTree(self._dpy, window, ctypes.byref(root), ctypes.byref(parent),
+                                ctypes.byref(children), ctypes.byref(count)):
+            return []
+        result = [children[i] for i in range(count.value)]
+        if children:
+            _xlib.XFree(children)
+        return result
+
+    def _has_property(self, window, atom):
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        n, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        _xlib.XGetWindowProperty(self._dpy, window, atom, 0, 0, 0, 0, ctypes.byref(kind),
+                                 ctypes.byref(fmt), ctypes.byref(n), ctypes.byref(after),
+                                 ctypes.byref(data))
+        if data:
+            _xlib.XFree(data)
+        return kind.value != 0
+
+    def _client(self, window, wm_state, depth=0):
+        """The application window inside a window manager's frame."""
+        if self._has_property(window, wm_state):
+            return window
+        if depth > 3:
+            return None
+        for child in self._children(window):
+            found = self._client(child, wm_state, depth + 1)
+            if found:
+                return found
+        return None
+
+    def client_windows(self):
+        """Mapped application windows, topmost first, as
+        (id, name, x, y, width, height) of their client area on screen."""
+        wm_state = _xlib.XInternAtom(self._dpy, b"WM_STATE", 0)
+        result = []
+        for top in reversed(self._children(self.root)):
+            attrs = XWindowAttributes()
+            if not _xlib.XGetWindowAttributes(self._dpy, top, ctypes.byref(attrs)):
+                continue
+            if attrs.map_state != IsViewable:
+                continue
+            client = self._client(top, wm_state)
+            if not client:
+                continue
+            if not _xlib.XGetWindowAttributes(self._dpy, client, ctypes.byref(attrs)):
+                continue
+            if attrs.map_state != IsViewable:
+                continue
+            x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+            _xlib.XTranslateCoordinates(self._dpy, client, self.root, 0, 0, ctypes.byref(x),
+                                        ctypes.byref(y), ctypes.byref(child))
+            name = ctypes.c_char_p()
+            title = ""
+            if _xlib.XFetchName(self._dpy, client, ctypes.byref(name)) and name.value:
+                title = name.value.decode("utf-8", "replace")
+                _xlib.XFree(name)
+            result.append((client, title, x.value, y.value, attrs.width, attrs.height))
+        return result
