@@ -1,5 +1,6 @@
-// A player's eye on the board, run inside the page: at every animation frame it
-// looks at the canvas where the arrow swings, finds the arrow head's grey
+// A player's eye on the board, run inside the page: at every animation frame,
+// once the frame's callbacks (the game's tick among them) have run, it looks
+// at the canvas where the arrow swings, finds the arrow head's grey
 // pixels and tells the angle whose head (as the desktop draws it) lies there.
 // While the arrow flies or is not drawn, it sees no aiming arrow. It keeps the
 // whole frame of the angles asked for, and when each angle was first seen.
@@ -39,8 +40,12 @@ export function installEye({ width, height, scale, heads }) {
   const shots = new Map();
   let frame = 0;
 
+  const nextFrame = () => {
+    frame = requestAnimationFrame((now) => setTimeout(() => look(now)));
+  };
+
   function look(now) {
-    frame = requestAnimationFrame(look);
+    nextFrame();
     state.frames++;
     if (canvas.width !== width || canvas.height !== height) return see(null, now);
     reader.clearRect(0, 0, right - left, bottom - top);
@@ -92,7 +97,7 @@ export function installEye({ width, height, scale, heads }) {
     return btoa(binary);
   }
 
-  frame = requestAnimationFrame(look);
+  nextFrame();
   window.tambreluneEye = {
     state: () => ({ ...state, history: state.history.slice(-50) }),
     history: () => state.history.slice(),

@@ -111,8 +111,24 @@ export async function openGame(browser, url, { width = 688, height = 450, scale 
   const page = await context.newPage();
   const player = new Player(page, context);
   await page.setViewport({ width, height, deviceScaleFactor: scale });
+  await page.evaluateOnNewDocument(recordPaints);
   await page.goto(url);
   return player;
+}
+
+// Records when pixels are put on the board's canvas: the time of every frame
+// the game presents (window.tambrelunePaints()).
+function recordPaints() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  const paints = [];
+  window.tambrelunePaints = () => paints.slice();
+  CanvasRenderingContext2D.prototype.putImageData = function putAndRecord(...args) {
+    if (this.canvas.id === 'board') {
+      paints.push(performance.now());
+      if (paints.length > 4000) paints.splice(0, 2000);
+    }
+    return put.apply(this, args);
+  };
 }
 
 export class Player {
@@ -209,6 +225,20 @@ export class Player {
     await this.page.evaluate((a) => window.tambreluneEye.want(a), angles);
     await this.page.waitForFunction((a) => a.every((x) => window.tambreluneEye.caught(x)),
       { timeout, polling: 200 }, angles);
+  }
+
+  async paints() {
+    return this.page.evaluate(() => window.tambrelunePaints());
+  }
+
+  // The median time between the next `count` frames the game presents.
+  async medianTick(count = 12) {
+    const from = (await this.paints()).length;
+    await this.page.waitForFunction((n) => window.tambrelunePaints().length >= n,
+      { polling: 'raf', timeout: 60000 }, from + count);
+    const paints = (await this.paints()).slice(-count);
+    const gaps = paints.slice(1).map((t, i) => t - paints[i]).sort((a, b) => a - b);
+    return gaps[Math.floor(gaps.length / 2)];
   }
 
   async eye() {

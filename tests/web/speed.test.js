@@ -1,0 +1,113 @@
+// The speed dialog and "Changer la vitesse": the choice at every showing, the
+// keyboard, and the frame timer's interval that follows from the choice.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { openGame, reference, setUp, speeds } from './support/harness.js';
+
+let env;
+before(async () => (env = await setUp()));
+after(async () => env.close());
+
+const names = ['Très lente', 'Lente', 'Moyenne', 'Rapide', 'Très rapide'];
+
+// Which speed is selected and where the focus is (a speed's name, or "OK").
+const speedDialog = (page) => page.evaluate(() => ({
+  checked: document.querySelector('input[name=speed]:checked').parentElement.textContent,
+  focused: document.activeElement.id === 'speed-ok' ? 'OK'
+    : document.activeElement.parentElement.textContent,
+}));
+
+test('Moyenne at every showing, the focus where the player left it, arrows select as they move',
+  { timeout: 120000 }, async () => {
+    const player = await openGame(env.browser, env.url);
+    const { page } = player;
+    await player.answer('welcome');
+    assert.equal(await player.dialog(), 'speed');
+    // Each step: keys pressed in the dialog, then what it shows.
+    const steps = [
+      [[], { checked: 'Moyenne', focused: 'Moyenne' }],
+      [['ArrowDown'], { checked: 'Rapide', focused: 'Rapide' }],
+      [['ArrowDown', 'ArrowDown'], { checked: 'Très lente', focused: 'Très lente' }], // round
+      [['ArrowUp'], { checked: 'Très rapide', focused: 'Très rapide' }],
+      [['Tab'], { checked: 'Très rapide', focused: 'OK' }],
+      [['Shift+Tab'], { checked: 'Très rapide', focused: 'Très rapide' }],
+    ];
+    for (const [keys, expected] of steps) {
+      for (const key of keys) {
+        if (key === 'Shift+Tab') {
+          await page.keyboard.down('Shift');
+          await page.keyboard.press('Tab');
+          await page.keyboard.up('Shift');
+        } else {
+          await page.keyboard.press(key);
+        }
+      }
+      assert.deepEqual(await speedDialog(page), expected, `after ${keys.join(' ') || 'showing'}`);
+    }
+    await page.keyboard.press('ArrowUp'); // "Rapide" selected and focused
+    await page.keyboard.press('Enter');
+    await player.answer(await player.dialog());
+    await player.watch(reference(688, 450, 1));
+    assert.ok(await player.medianTick() < 60, 'Rapide is not faster than the frames allow');
+
+    // "Changer la vitesse" has the focus: Space presses it. The dialog starts
+    // on "Moyenne" with the focus still on "Rapide", which is not selected:
+    // an arrow selects from there all the same.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'button1');
+    await page.keyboard.press('Space');
+    assert.equal(await player.dialog(), 'speed');
+    assert.deepEqual(await speedDialog(page), { checked: 'Moyenne', focused: 'Rapide' });
+    await page.keyboard.press('ArrowDown');
+    assert.deepEqual(await speedDialog(page), { checked: 'Très rapide', focused: 'Très rapide' });
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await speedDialog(page), { checked: 'Très lente', focused: 'OK' });
+    await page.keyboard.press('Enter');
+    await player.noDialog();
+    assert.ok(await player.medianTick(4) >= 95, 'Très lente ticks faster than every 100 ms');
+
+    // Enter on "Changer la vitesse" too; OK at once gives "Moyenne" again.
+    await page.keyboard.press('Enter');
+    assert.equal(await player.dialog(), 'speed');
+    assert.deepEqual(await speedDialog(page), { checked: 'Moyenne', focused: 'OK' });
+    await page.keyboard.press('Enter');
+    await player.noDialog();
+    const moyenne = await player.medianTick();
+    assert.ok(moyenne >= 24 && moyenne < 100, `Moyenne ticks every ${moyenne} ms`);
+    assert.deepEqual(player.logged, []);
+    await player.close();
+  });
+
+test('"Changer la vitesse" during a flight pauses it and it goes on at the new speed',
+  { timeout: 120000 }, async () => {
+    const player = await openGame(env.browser, env.url);
+    const { page } = player;
+    const facts = reference(688, 450, 1);
+    await player.newGame(speeds.moyenne);
+    await player.answer(await player.dialog());
+    await player.watch(facts);
+    await player.shoot('out', facts); // the longest flights
+    await page.click('#button1');
+    assert.equal(await player.dialog(), 'speed');
+    const before = (await player.paints()).length;
+    await player.frames(12); // far more than one tick at 25 ms
+    assert.equal((await player.paints()).length, before, 'the arrow flew on behind the dialog');
+
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    assert.deepEqual(await speedDialog(page), { checked: 'Très lente', focused: 'Très lente' });
+    await page.evaluate(() => document.getElementById('speed')
+      .addEventListener('keydown', (e) => (window.okPressed = e.timeStamp), { once: true }));
+    await page.keyboard.press('Enter');
+    const resumed = await page.evaluate(() => window.okPressed);
+    assert.equal(await player.dialog(), 'message Sorti !\n2ème essai ...');
+    const moves = (await player.paints()).filter((t) => t > resumed);
+    assert.ok(moves.length >= 2, 'the flight did not go on');
+    const gaps = moves.slice(1).map((t, i) => t - moves[i]);
+    assert.ok(moves[0] - resumed >= 99 && gaps.every((g) => g >= 90),
+      `the flight went on faster than every 100 ms: ${moves[0] - resumed}, ${gaps}`);
+    await player.close();
+  });
