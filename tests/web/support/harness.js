@@ -106,12 +106,15 @@ export function reference(width, height, scale, angles = []) {
 
 // A game page in a fresh browser context (no service worker or cache left by
 // another test), with everything it logs and loads recorded.
-export async function openGame(browser, url, { width = 688, height = 450, scale = 1 } = {}) {
+// `before` runs in the page before its own scripts.
+export async function openGame(browser, url,
+  { width = 688, height = 450, scale = 1, before = null } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const player = new Player(page, context);
   await page.setViewport({ width, height, deviceScaleFactor: scale });
   await page.evaluateOnNewDocument(recordPaints);
+  if (before) await page.evaluateOnNewDocument(before);
   await page.goto(url);
   return player;
 }
@@ -249,15 +252,20 @@ export class Player {
   // `angles` until it flies, as a player who knows where the angles lead. The
   // eye reports the angle of every frame; the key goes down when the next
   // tick's angle is among those wanted.
-  async launchAt(angles, { key = 'ArrowUp', timeout = 60000 } = {}) {
+  // Another way of launching: press() and release() instead of the key.
+  async launchAt(angles, {
+    press = () => this.page.keyboard.down('ArrowUp'),
+    release = () => this.page.keyboard.up('ArrowUp'),
+    timeout = 60000,
+  } = {}) {
     await this.page.waitForFunction((wanted) => {
       const eye = window.tambreluneEye.state();
       return eye.aiming && eye.direction !== 0 && wanted.includes(eye.angle + eye.direction);
     }, { timeout, polling: 'raf' }, angles);
-    await this.page.keyboard.down(key);
+    await press();
     await this.page.waitForFunction(() => !window.tambreluneEye.state().aiming ||
       document.querySelector('dialog[open]'), { timeout, polling: 'raf' });
-    await this.page.keyboard.up(key);
+    await release();
   }
 
   // Launches into a target whose name is (or is not) the definition's, or out
