@@ -57,7 +57,7 @@ bool BackSurface::Create(QSize size, double scale) {
     // The image shares the surface's pixels: it is never copied, so writing
     // to it writes to the surface.
     image_ = QImage(reinterpret_cast<uchar*>(pixels_.View().pixels), pixels_.Width(),
-                    pixels_.Height(), pixels_.Width() * 4, QImage::Format_RGB32);
+                    pixels_.Height(), qsizetype{pixels_.Width()} * 4, QImage::Format_RGB32);
     image_.setDevicePixelRatio(pixels_.Scale());
     return true;
 }
@@ -80,8 +80,8 @@ int BackSurface::TextWidth(const std::string& name) {
 
 void BackSurface::DrawLabel(PixelView view, double scale, int x, int y, const std::string& name,
                             bool blackBar) {
-    QImage target(reinterpret_cast<uchar*>(view.pixels), view.width, view.height, view.stride * 4,
-                  QImage::Format_RGB32);
+    QImage target(reinterpret_cast<uchar*>(view.pixels), view.width, view.height,
+                  qsizetype{view.stride} * 4, QImage::Format_RGB32);
     target.setDevicePixelRatio(scale);
     QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -52,8 +52,8 @@ void DrawDisc(PixelView view, PixelRect box, int outline, std::uint32_t fill) {
     const std::int64_t h = box.Height();
     if (w <= 0 || h <= 0)
         return;
-    const std::int64_t iw = w - 2 * outline;
-    const std::int64_t ih = h - 2 * outline;
+    const std::int64_t iw = w - 2 * std::int64_t{outline};
+    const std::int64_t ih = h - 2 * std::int64_t{outline};
     const PixelRect clip = box.Intersected(view.Bounds());
     for (int y = clip.top; y < clip.bottom; ++y) {
         // Twice the distance from the box's centre, so that it stays whole.
@@ -166,7 +166,7 @@ ArrowPicture ArrowPicture::FromBmp(std::span<const std::uint8_t> bytes) {
     if (u32(14) < InfoHeader || width != Width || (height != Height && height != -Height) ||
         u16(26) != 1 || u16(28) != 24 || u32(30) != 0)
         return {};
-    constexpr std::size_t RowBytes = (Width * 3 + 3) / 4 * 4;
+    constexpr std::size_t RowBytes = (std::size_t{Width} * 3 + 3) / 4 * 4;
     if (offset > bytes.size() || bytes.size() - offset < RowBytes * Height)
         return {};
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(Width) * Height);
@@ -174,7 +174,7 @@ ArrowPicture ArrowPicture::FromBmp(std::span<const std::uint8_t> bytes) {
         const std::size_t stored = height > 0 ? Height - 1 - row : row; // bottom-up unless negative
         const std::uint8_t* line = bytes.data() + offset + stored * RowBytes;
         for (int column = 0; column < Width; ++column) {
-            const std::uint8_t* bgr = line + column * 3;
+            const std::uint8_t* bgr = line + static_cast<std::ptrdiff_t>(column) * 3;
             pixels[row * Width + column] = 0xFF000000u | bgr[2] << 16 | bgr[1] << 8 | bgr[0];
         }
     }

@@ -88,6 +88,7 @@ std::vector<bool> KeysDown(const std::vector<int>& keyCodes) {
     if (!keymap)
         return {};
     std::vector<bool> down;
+    down.reserve(keyCodes.size());
     for (const int code : keyCodes)
         down.push_back(code > 0 && code < 256 && (keymap->keys[code / 8] & (1 << (code % 8))) != 0);
     return down;
