@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # What a frame costs while the arrow swings, under Xvfb with openbox: the
 # processor time per frame of the game process and of the X server, with
 # presenting on and switched off (the floor of a tick: the same ticks, drawn
@@ -11,12 +11,23 @@
 # The game (build/bench/frame_cost) prints "start" and "stop" as its measured
 # window opens and closes; the X server's time is read from /proc at those two
 # moments.
-# Needs xvfb, openbox. Usage: bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN]
+# With a second build directory (an earlier version of the game with the same
+# frame_cost program), every case also runs that build, interleaved, and the
+# last lines compare the two.
+# Needs xvfb, openbox.
+# Usage: bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN] [EARLIER_BUILD_DIR]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
-program="$build/bench/frame_cost"
-[ -x "$program" ] || { echo "measure-frames: $program is missing (build the frame_cost target)" >&2; exit 1; }
+programs=("$build/bench/frame_cost")
+names=("")
+if [ -n "${3:-}" ]; then
+    programs+=("$(cd "$3" && pwd)/bench/frame_cost")
+    names+=(" [earlier]")
+fi
+for program in "${programs[@]}"; do
+    [ -x "$program" ] || { echo "measure-frames: $program is missing (build the frame_cost target)" >&2; exit 1; }
+done
 for tool in Xvfb openbox; do
     command -v $tool >/dev/null || { echo "measure-frames: $tool is missing (apt-get install xvfb openbox)" >&2; exit 1; }
 done
@@ -92,14 +103,21 @@ run() { # case label, presenting (on|off), the program's command line (env assig
         }'
 }
 
+measure() { # case label, scale factor, the program's options
+    label=$1 scale=$2
+    shift 2
+    for p in on off; do
+        for i in "${!programs[@]}"; do
+            run "$label${names[$i]}" $p QT_SCALE_FACTOR="$scale" "${programs[$i]}" "$@"
+        done
+    done
+}
 start_x 3840x2160
-for p in on off; do run "design size, Moyenne" $p "$program" --speed 2; done
-for p in on off; do run "design size, fastest" $p "$program" --speed 4; done
-for p in on off; do run "maximised 3840x2160, scale 1" $p "$program" --speed 2 --maximise; done
+measure "design size, Moyenne" 1 --speed 2
+measure "design size, fastest" 1 --speed 4
+measure "maximised 3840x2160, scale 1" 1 --speed 2 --maximise
 start_x 2560x1600
-for p in on off; do
-    run "maximised 2560x1600, scale 2" $p QT_SCALE_FACTOR=2 "$program" --speed 2 --maximise
-done
+measure "maximised 2560x1600, scale 2" 2 --speed 2 --maximise
 
 echo
 awk -F'|' '{sum[$1 "|" $2] = $3}
@@ -109,4 +127,10 @@ awk -F'|' '{sum[$1 "|" $2] = $3}
             printf "%s: (game + X) per frame %.2fx the design size at Moyenne (presenting off: %.2fx)\n",
                 cases[i], sum[cases[i] "|on"] / sum["design size, Moyenne|on"],
                 sum[cases[i] "|off"] / sum["design size, Moyenne|off"]
+        n = split("design size, Moyenne|design size, fastest|" \
+                  "maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
+        for (i = 1; i <= n; i++)
+            if ((cases[i] " [earlier]|on") in sum)
+                printf "%s: (game + X) per frame now %.2fx the earlier build'"'"'s\n",
+                    cases[i], sum[cases[i] "|on"] / sum[cases[i] " [earlier]|on"]
     }' "$tmp/results"
