@@ -106,11 +106,13 @@ export function reference(width, height, scale, angles = []) {
 
 // A game page in a fresh browser context (no service worker or cache left by
 // another test), with everything it logs and loads recorded.
-// `before` runs in the page before its own scripts.
+// `before` runs in the page before its own scripts. `profile` opens it in the
+// browser's own profile instead (where a page can be installed), which keeps
+// what the page leaves (its service worker, its files) for the next page there.
 export async function openGame(browser, url,
-  { width = 688, height = 450, scale = 1, before = null } = {}) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  { width = 688, height = 450, scale = 1, before = null, profile = false } = {}) {
+  const context = profile ? null : await browser.createBrowserContext();
+  const page = await (context ?? browser).newPage();
   const player = new Player(page, context);
   await page.setViewport({ width, height, deviceScaleFactor: scale });
   await page.evaluateOnNewDocument(recordPaints);
@@ -143,10 +145,12 @@ export class Player {
     page.on('console', (m) => this.logged.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => this.logged.push(`error: ${e.message}`));
     page.on('request', (r) => this.requests.push(r.url()));
+    this.types = new Map(); // the content type each URL was served with
+    page.on('response', (r) => this.types.set(r.url(), r.headers()['content-type']));
   }
 
   async close() {
-    await this.context.close();
+    await (this.context ?? this.page).close();
   }
 
   // The box or dialog open now, once it has the keyboard focus: "welcome",
