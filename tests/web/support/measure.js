@@ -1,0 +1,161 @@
+// The page's figures, measured in headless Chromium (see tests/web/measure):
+//  - what a first visit transfers, file by file, compressed as served;
+//  - the time from navigation to the welcome dialog, first and later visits;
+//  - main-thread time per tick while aiming, against a page whose animation-
+//    frame loop does nothing, at design size and at 1920 x 1080;
+//  - ticks per second at each speed, against the display's frame rate.
+import { openGame, setUp, speeds } from './harness.js';
+
+const runs = 5;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (x) => `${x.toFixed(1)} ms`;
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+// Records when the welcome dialog first opens, in the page's time since navigation.
+function watchWelcome() {
+  new MutationObserver((_, observer) => {
+    if (document.getElementById('welcome')?.open) {
+      window.welcomeAt = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['open'] });
+}
+
+async function transfer(env) {
+  const context = await env.browser.createBrowserContext();
+  const page = await context.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  const files = new Map();
+  cdp.on('Network.responseReceived', ({ requestId, response }) =>
+    files.set(requestId, { url: response.url, encoding: response.headers['Content-Encoding'] ?? '' }));
+  cdp.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
+    if (files.has(requestId)) files.get(requestId).bytes = encodedDataLength;
+  });
+  await page.setViewport({ width: 688, height: 450 });
+  await page.goto(env.url);
+  await page.waitForSelector('#welcome[open]');
+  await page.waitForNetworkIdle();
+  await context.close();
+  const origin = new URL(env.url).origin;
+  const loaded = [...files.values()].filter((f) => f.bytes !== undefined);
+  console.log('\nTransferred on a first visit (bodies and headers, as served):');
+  for (const f of loaded.sort((a, b) => b.bytes - a.bytes))
+    console.log(`  ${kb(f.bytes).padStart(9)}  ${f.url.replace(origin, '')} ${f.encoding}`);
+  console.log(`  ${kb(loaded.reduce((sum, f) => sum + f.bytes, 0)).padStart(9)}  in all, ` +
+    `${loaded.length} files`);
+}
+
+async function toWelcome(env) {
+  const first = [];
+  const later = [];
+  for (let i = 0; i < runs; i++) {
+    const player = await openGame(env.browser, env.url, { before: watchWelcome });
+    await player.page.waitForFunction(() => window.welcomeAt !== undefined);
+    first.push(await player.page.evaluate(() => window.welcomeAt));
+    await player.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await player.page.reload();
+    await player.page.waitForFunction(() => window.welcomeAt !== undefined);
+    later.push(await player.page.evaluate(() => window.welcomeAt));
+    await player.close();
+  }
+  console.log('\nNavigation to the welcome dialog (median of %d):', runs);
+  console.log(`  first visit ${ms(median(first))} (${first.map((x) => x.toFixed(0)).join(', ')})`);
+  console.log(`  later visit ${ms(median(later))} (${later.map((x) => x.toFixed(0)).join(', ')})`);
+}
+
+// Main-thread task time over `frames` animation frames, per frame.
+async function perFrame(page, frames) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const before = await taskTime();
+  const counted = await page.evaluate((n) => new Promise((resolve) => {
+    const paints = window.tambrelunePaints ? window.tambrelunePaints().length : 0;
+    let seen = 0;
+    const step = () => (++seen < n ? requestAnimationFrame(step)
+      : resolve({ ticks: (window.tambrelunePaints?.().length ?? 0) - paints, seen }));
+    requestAnimationFrame(step);
+  }), frames);
+  const after = await taskTime();
+  return { perFrame: ((after - before) * 1000) / counted.seen, ...counted };
+}
+
+async function tickCost(env) {
+  console.log('\nMain-thread time per frame while aiming at "Très rapide" (one tick a frame),');
+  console.log('against a page whose animation-frame loop does nothing (median of %d):', runs);
+  for (const [width, height, scale] of [[688, 450, 1], [1920, 1080, 1], [1920, 1080, 2]]) {
+    const idle = [];
+    const game = [];
+    const ticks = [];
+    for (let i = 0; i < runs; i++) {
+      const context = await env.browser.createBrowserContext();
+      const blank = await context.newPage();
+      await blank.setViewport({ width, height, deviceScaleFactor: scale });
+      await blank.goto('about:blank');
+      await blank.evaluate(() => {
+        const loop = () => requestAnimationFrame(loop);
+        loop();
+      });
+      idle.push((await perFrame(blank, 240)).perFrame);
+      await context.close();
+
+      const player = await openGame(env.browser, env.url, { width, height, scale });
+      await player.newGame(speeds.tresRapide);
+      await player.answer(await player.dialog());
+      await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
+      const measured = await perFrame(player.page, 240);
+      game.push(measured.perFrame);
+      ticks.push(measured.ticks / measured.seen);
+      await player.close();
+    }
+    console.log(`  ${width} x ${height} at x${scale}: game ${ms(median(game))}, idle loop ` +
+      `${ms(median(idle))}, so ${ms(median(game) - median(idle))} a tick ` +
+      `(${median(ticks).toFixed(2)} ticks a frame)`);
+  }
+}
+
+async function tickRates(env) {
+  console.log('\nTicks per second at each speed, against the frame rate (5 s each):');
+  const player = await openGame(env.browser, env.url);
+  const { page } = player;
+  await player.newGame(speeds.tresLente);
+  await player.answer(await player.dialog());
+  const names = ['Très lente (100 ms)', 'Lente (50 ms)', 'Moyenne (25 ms)', 'Rapide (10 ms)',
+    'Très rapide (1 ms)'];
+  for (const speed of [0, 1, 2, 3, 4]) {
+    if (speed > 0) {
+      await page.click('#button1');
+      await player.dialog();
+      await page.click(`input[name=speed][value="${speed}"]`);
+      await page.click('#speed-ok');
+      await player.noDialog();
+    }
+    await player.frames(10);
+    const { ticks, frames, seconds } = await page.evaluate(() => new Promise((resolve) => {
+      const start = performance.now();
+      const from = window.tambrelunePaints().length;
+      let frames = 0;
+      const step = (now) => {
+        frames++;
+        if (now - start < 5000) requestAnimationFrame(step);
+        else resolve({ ticks: window.tambrelunePaints().length - from, frames, seconds: (now - start) / 1000 });
+      };
+      requestAnimationFrame(step);
+    }));
+    console.log(`  ${names[speed].padEnd(20)} ${(ticks / seconds).toFixed(1).padStart(5)} ticks/s, ` +
+      `${(frames / seconds).toFixed(1)} frames/s`);
+  }
+  await player.close();
+}
+
+const env = await setUp();
+try {
+  await transfer(env);
+  await toWelcome(env);
+  await tickCost(env);
+  await tickRates(env);
+} finally {
+  await env.close();
+}
