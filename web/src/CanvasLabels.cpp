@@ -15,6 +15,7 @@ constexpr int Overhang = 2;
 
 } // namespace
 
+// clang-format off
 EM_JS(int, page_label_width, (const char* name), {
     return Module.page.labelWidth(UTF8ToString(name));
 });
@@ -26,6 +27,7 @@ EM_JS(void, page_label_coverage,
           Module.page.labelCoverage(UTF8ToString(name), scale, left, baseline, width, height,
                                     HEAPU8.subarray(out, out + width * height));
       });
+// clang-format on
 
 int CanvasLabels::TextWidth(const std::string& name) {
     return page_label_width(name.c_str());

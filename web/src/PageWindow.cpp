@@ -13,6 +13,7 @@
 // through Module.page. The ones that wait for the player return promises: the
 // C++ stack is suspended until the player answers.
 
+// clang-format off
 EM_ASYNC_JS(void, page_show_message, (const char* text), {
     await Module.page.showMessage(UTF8ToString(text));
 });
@@ -52,6 +53,7 @@ EM_JS(void, page_put_pixels,
       });
 
 EM_JS(void, page_end, (), { Module.page.end(); });
+// clang-format on
 
 namespace {
 
@@ -148,7 +150,7 @@ game::EndChoice PageWindow::AskEndOfGame(const std::string& text) {
         return game::EndChoice::Abandon;
     PutOnCanvas();
     return page_ask_end_of_game(text.c_str()) == 0 ? game::EndChoice::Abandon
-                                                    : game::EndChoice::Retenter;
+                                                   : game::EndChoice::Retenter;
 }
 
 void PageWindow::SetDefinitionLabel(const std::string& text) {

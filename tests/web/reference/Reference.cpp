@@ -88,7 +88,8 @@ void WriteRgba(const std::string& path, const drawing::PixelSurface& surface) {
         bytes.push_back(p[i] >> 24 & 0xFF);
     }
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
         long count = 0;
         for (int v = 0; v < surface.Height(); ++v)
             for (int u = 0; u < surface.Width(); ++u) {
-                const std::uint32_t p = surface.Data()[static_cast<std::size_t>(v) * surface.Width() + u];
+                const std::uint32_t p =
+                    surface.Data()[static_cast<std::size_t>(v) * surface.Width() + u];
                 if (p == DarkGrey || p == LightGrey) {
                     sx += u + 0.5;
                     sy += v + 0.5;
