@@ -40,6 +40,10 @@ class X11Screen:
         """Visible managed windows, topmost first."""
         return [Window(*w) for w in self.x.client_windows()]
 
+    def ready_for_keys(self, window):
+        """The window has the keyboard focus: keys typed now reach it."""
+        return self.x.has_focus(window.id)
+
     def motif_hints(self, wid):
         """(flags, functions, decorations) of _MOTIF_WM_HINTS, or None."""
         out = self.prop(wid, "_MOTIF_WM_HINTS")
@@ -82,25 +86,53 @@ class WestonScreen:
         r"\s+position: \((?P<x1>-?\d+), (?P<y1>-?\d+)\) -> \((?P<x2>-?\d+), (?P<y2>-?\d+)\)\n"
         r"(?:\s+\[opaque: \((?P<ox1>-?\d+), (?P<oy1>-?\d+)\) -> \((?P<ox2>-?\d+), (?P<oy2>-?\d+)\)\])?")
 
-    def __init__(self, env, decoration=(3, 30, 3, 3)):
+    BAR = (239, 239, 239)  # the colour of a title bar drawn inside the window
+    BAR_EDGE = (160, 160, 160)
+
+    def __init__(self, env, x):
         self.env = env
-        self.margins = decoration
+        self.x = x
 
     def scene(self):
         return run(["weston-debug", "scene-graph"], env=self.env)
 
+    def ready_for_keys(self, window):
+        # weston gives a new window the keyboard as it maps it.
+        return True
+
     def windows(self):
-        """Mapped toplevel windows, topmost first. The client rectangle is
-        the window less Qt's title bar and border."""
+        """Mapped toplevel windows, topmost first. Where Qt decorates a
+        window, its opaque part is the client area; a frameless window that
+        draws its own title bar has its client area below the bar's edge."""
         result = []
         for m in self.VIEW.finditer(self.scene()):
             if m.group("role") not in ("xdg_toplevel", "xwayland"):
                 continue
             title = m.group("title") or m.group("xtitle") or ""
-            x1, y1, x2, y2 = (int(m.group(k)) for k in ("x1", "y1", "x2", "y2"))
-            left, top, right, bottom = self.margins
-            if m.group("role") == "xwayland":
-                left = top = right = bottom = 0
-            result.append(Window(None, title, x1 + left, y1 + top, x2 - x1 - left - right,
-                                 y2 - y1 - top - bottom, frame=(x1, y1, x2, y2)))
+            frame = tuple(int(m.group(k)) for k in ("x1", "y1", "x2", "y2"))
+            x1, y1, x2, y2 = frame
+            kind = None
+            if m.group("ox1") is not None:
+                opaque = tuple(int(m.group(k)) for k in ("ox1", "oy1", "ox2", "oy2"))
+                if opaque != frame:
+                    kind = "toolkit"
+                    x1, y1, x2, y2 = opaque
+            if kind is None:
+                edge = self._own_bar_edge(x1, y1, y2)
+                if edge is not None:
+                    kind = "own"
+                    y1 = edge + 1
+            w = Window(None, title, x1, y1, x2 - x1, y2 - y1, frame=frame)
+            w.decoration = kind
+            result.append(w)
         return result
+
+    def _own_bar_edge(self, left, top, bottom):
+        """The row of a game-drawn title bar's bottom edge, if there is one."""
+        column = self.x.grab(left + 2, top, 1, min(48, bottom - top))
+        if column is None or column.pixel(left + 2, top + 1) != self.BAR:
+            return None
+        for y in range(top + 10, top + column.height):
+            if column.pixel(left + 2, y) == self.BAR_EDGE:
+                return y
+        return None

@@ -89,9 +89,10 @@ class Session:
         self.stop()
 
     def stop(self):
-        if self.x:
-            self.x.close()
-            self.x = None
+        for display in (getattr(self, "xw", None), self.x):
+            if display:
+                display.close()
+        self.x = self.xw = None
         self.procs.stop_all()
         subprocess.run(["rm", "-rf", self.runtime], check=False)
 
@@ -161,9 +162,12 @@ class Session:
                     "close-animation=none\nstartup-animation=none\nanimation=none\n"
                     + "[keyboard]\nnumlock-on=false\n")
         socket = "wayland-tambrelune"
+        own_log = os.path.join(self.out, "weston-own.log")
+        if os.path.exists(own_log):
+            os.remove(own_log)  # weston appends; an old run's lines would mislead
         args = ["weston", "--backend=x11-backend.so", f"--width={self.width - 80}",
                 f"--height={self.height - 64}", f"--socket={socket}", f"--config={config}",
-                "--debug", "--idle-time=0", f"--log={os.path.join(self.out, 'weston-own.log')}"]
+                "--debug", "--idle-time=0", f"--log={own_log}"]
         self.procs.start("weston", args, env)
         wait_until(lambda: os.path.exists(os.path.join(self.runtime, socket)), 20,
                    "weston's socket")
@@ -172,14 +176,21 @@ class Session:
         self.wayland_env = wenv
         # Keys typed on the X server reach weston only through its window.
         self.x.focus(self.weston_window)
-        # The pointer rests outside weston's output, away from the windows.
-        self.x.move_pointer(self.width - 2, self.height - 2)
+        self.park_pointer()
         if xwayland:
             xdisplay_name = wait_until(self._xwayland_display, 20, "Xwayland to start")
             self.env = dict(wenv, DISPLAY=xdisplay_name, QT_QPA_PLATFORM="xcb")
         else:
             self.env = dict(wenv, QT_QPA_PLATFORM="wayland")
             self.env.pop("DISPLAY")
+
+    def park_pointer(self):
+        """Puts the pointer where it covers no window: weston draws it in its
+        output, so it goes to the output's far corner."""
+        if self.kind in ("weston", "xwayland"):
+            self.x.move_pointer(self.width - 81, self.height - 65)
+        else:
+            self.x.move_pointer(self.width - 1, self.height - 1)
 
     def _weston_window(self):
         out = subprocess.run(["xwininfo", "-display", self.display, "-root", "-children"],
@@ -190,10 +201,17 @@ class Session:
     def _xwayland_display(self):
         try:
             with open(os.path.join(self.out, "weston-own.log"), errors="replace") as f:
-                m = re.search(r"xserver listening on display (:\d+)", f.read())
+                found = re.findall(r"xserver listening on display (:\d+)", f.read())
         except FileNotFoundError:
             return None
-        return m.group(1) if m else None
+        return found[-1] if found else None
+
+    def xwayland(self):
+        """A connection to the Xwayland server weston started for the game."""
+        name = self.env["DISPLAY"]
+        wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{name[1:]}"), 20, "Xwayland")
+        self.xw = xdisplay.Display(name)
+        return self.xw
 
     def start_game(self, binary, extra_env=None, name="game"):
         env = dict(self.env, **(extra_env or {}))

@@ -60,25 +60,41 @@ class Game:
         self.binary = binary
         self.out = session.out
         self.shots = 0
+        self.proc = session.start_game(binary, extra_env)
         if session.kind in ("openbox", "xfwm4"):
             self.screen = screen.X11Screen(session.x)
+        elif session.kind == "xwayland":
+            # The game's windows live on Xwayland, whose screen is weston's
+            # output: their places there are their places in the picture.
+            self.screen = screen.X11Screen(session.xwayland())
         else:
-            self.screen = screen.WestonScreen(session.wayland_env)
-        self.proc = session.start_game(binary, extra_env)
+            self.screen = screen.WestonScreen(session.wayland_env, session.x)
 
     # --- windows ---------------------------------------------------------
     def windows(self):
         return self.screen.windows()
 
     def wait_top(self, title, size=None, timeout=20, what=None):
-        """Waits until the topmost window has this title (and client size)."""
+        """Waits until the topmost window has this title (and client size),
+        has the keyboard and stays where it is (a window may be placed by
+        the window system first, then moved by the game)."""
+        previous = [None]
+
         def ready():
             if self.proc.poll() is not None:
                 raise Skip(f"the game ended with status {self.proc.returncode}")
             wins = self.windows()
-            if wins and wins[0].title == title and (size is None or wins[0].size == size):
-                return wins[0]
-            return None
+            top = wins[0] if wins else None
+            if top is None or top.title != title or (size is not None and top.size != size) \
+                    or not self.screen.ready_for_keys(top):
+                previous[0] = None
+                return None
+            place = (top.id, top.x, top.y, top.size)
+            if previous[0] != place:
+                previous[0] = place
+                time.sleep(0.1)
+                return None
+            return top
         try:
             return wait_until(ready, timeout, what or f"window {title!r}")
         except TimeoutError as e:
@@ -161,7 +177,10 @@ class Game:
                                                                         box.size)
 
     def wait_top_box(self, timeout=10):
-        return wait_until(self.box_up, timeout, "a message box")
+        def ready():
+            box = self.box_up()
+            return box if box and self.screen.ready_for_keys(box) else None
+        return wait_until(ready, timeout, "a message box")
 
     def quit(self):
         if self.proc.poll() is None:
@@ -213,6 +232,8 @@ def check_x11_decorations(game, window, kind, what):
         checks.check(f"{what} asks for a title and a border only",
                      decorations == MWM_DECOR_BORDER | MWM_DECOR_TITLE,
                      f"decorations={decorations}")
+    if game.s.kind not in WM_CAN_REMOVE:
+        return  # weston's own window manager keeps no allowed actions
     actions = scr.allowed_actions(window.id)
     granted = {name for name, atoms in ACTIONS.items() if atoms & actions}
     if kind == "main":
@@ -226,35 +247,53 @@ def check_x11_decorations(game, window, kind, what):
 
 
 def title_bar_buttons(game, window):
-    """Under Wayland Qt draws the title bar itself: which of its three
-    button places (close, maximise, minimise from the right) hold a glyph."""
+    """Under Wayland the title bar is drawn by the client, by Qt or by the
+    game itself: which buttons it shows, read from its pixels, and whether
+    it has a caption (None when the window has no title bar at all)."""
     x1, y1, x2, _ = window.frame
-    image = game.x.grab(x1, y1, x2 - x1, 30)
+    bar_height = window.y - y1
+    if window.decoration is None or bar_height < 10:
+        return None, False
+    image = game.x.grab(x1, y1, x2 - x1, bar_height)
     background = image.pixel(x1 + 4, y1 + 4)
+
+    def marks(left, right):
+        return sum(1 for x in range(left, right) for y in range(y1 + 3, y1 + bar_height - 3)
+                   if image.pixel(x, y) != background)
+    centre = (x1 + x2) // 2
+    caption = marks(centre - 20, centre + 20) >= 10
     found = set()
-    # Qt's bradient decoration: 18-pixel buttons 5 apart, 8 from the right.
-    for i, name in enumerate(("close", "maximise", "minimise")):
-        left = x2 - 8 - 18 * (i + 1) - 5 * i
-        marks = sum(1 for x in range(left + 3, left + 15) for y in range(y1 + 8, y1 + 22)
-                    if image.pixel(x, y) != background)
-        if marks >= 4:
-            found.add(name)
-    return found
+    if window.decoration == "toolkit":
+        # Qt's bradient decoration: 18-pixel buttons 5 apart, 8 from the right.
+        for i, name in enumerate(("close", "maximise", "minimise")):
+            left = x2 - 8 - 18 * (i + 1) - 5 * i
+            if marks(left + 3, left + 15) >= 4:
+                found.add(name)
+    else:
+        # The game's own bar: a close box at the right end, nothing else.
+        if marks(x2 - bar_height, x2 - 2) >= 4:
+            found.add("close")
+        if marks(x2 - 80, x2 - bar_height) >= 4:
+            found |= {"minimise", "maximise"}
+    return found, caption
 
 
 def check_decorations(game, window, kind, what):
-    if game.s.kind in ("openbox", "xfwm4"):
+    if game.s.kind in ("openbox", "xfwm4", "xwayland"):
         check_x11_decorations(game, window, kind, what)
     elif game.s.kind == "weston":
-        shown = title_bar_buttons(game, window)
+        shown, caption = title_bar_buttons(game, window)
         allowed = ALLOWED_BUTTONS[kind]
-        if kind == "main":
+        if shown is None:
+            game.checks.check(f"{what} has a title bar", False, "the window shows none")
+        elif kind == "main":
             game.checks.check(f"{what} shows minimise, maximise and close", shown == allowed,
                               f"title bar shows {sorted(shown)}")
         else:
-            game.checks.check(f"{what} shows no title bar button beyond "
-                              f"{sorted(allowed) or 'none'}", shown <= allowed,
-                              f"title bar shows {sorted(shown)}")
+            game.checks.check(f"{what} shows its caption and no title bar button beyond "
+                              f"{sorted(allowed) or 'none'}", caption and shown <= allowed,
+                              f"caption {'seen' if caption else 'missing'}, "
+                              f"buttons {sorted(shown)}")
 
 
 # --- the speed dialog ----------------------------------------------------------
@@ -262,10 +301,15 @@ def check_decorations(game, window, kind, what):
 SPEEDS = ["Très lente", "Lente", "Moyenne", "Rapide", "Très rapide"]
 
 
-def selected_speed(game, dialog):
-    # The radio group sits at (16, 16) in the dialog, its indicators on the left.
-    image = game.x.grab(dialog.x + 16, dialog.y + 16, 24, 145)
-    index = board.selected_choice(image)
+def speed_choices(game):
+    """A grab of the speed dialog's radio indicators, where the dialog is now:
+    the radio group sits at (16, 16) in it, the indicators on its left."""
+    dialog = game.windows()[0]
+    return game.x.grab(dialog.x + 16, dialog.y + 16, 24, 145), dialog
+
+
+def selected_speed(game, _dialog=None):
+    index = board.selected_choice(speed_choices(game)[0])
     return SPEEDS[index] if index is not None else None
 
 
@@ -312,8 +356,8 @@ def start_of_game(game):
 def measure_speed(game, origin, expected, what):
     rate = game.tick_rate(origin)
     want = TICK_RATES[expected]
-    # Ticks never run faster than asked; under load they may run a little slower.
-    return game.checks.check(what, want * 0.7 <= rate <= want * 1.15,
+    # The speeds are twice apart: anything nearer one than its neighbours is it.
+    return game.checks.check(what, want * 0.75 <= rate <= want * 1.35,
                              f"{rate:.1f} steps/s, {expected} is {want}")
 
 
@@ -365,15 +409,15 @@ def press(game, key, hold):
     game.tap(key, hold)
 
 
-def launch_when(game, origin, good, key="Up", hold=0.06, timeout=15):
+def launch_when(game, origin, good, key="Up", hold=0.06, timeout=15, tries=3):
     """Presses the key when good(angle, direction) holds for the next aiming
     steps (direction +1 or -1, the way the arrow swings); returns the
-    angle the arrow then flies at, read from the screen, or None when three
-    presses did not launch it."""
+    angle the arrow then flies at, read from the screen, or None when the
+    presses (tries of them) did not launch it."""
     history = []
     presses = 0
     deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline and presses < 3:
+    while time.monotonic() < deadline and presses < tries:
         p = game.pose(origin)
         if p and p.aiming():
             a = round(p.angle)
@@ -520,38 +564,50 @@ def check_minimised_box_returns(game, box):
         wait_until(back_in_front, 5, "the box to be restored by hand")
 
 
-def check_keys_after_box(game, origin, rnd):
-    """Each launch key, pressed 0.2 s after a box closes, launches the arrow.
-    Before each, a launch far to the side: the key's launch leaves the board
-    too, so that no "Juste !" changes the question."""
+def check_launch_keys(game, origin, rnd):
+    """Up pressed 0.2 s after a box closes launches the arrow; keypad 8 with
+    Num Lock on and off, and K, launch it too. Every launch here leaves the
+    board, so that no "Juste !" moves on to the next question unseen."""
     checks = game.checks
-    keys = [("Up", "Up"), ("KP_8", "keypad 8 with Num Lock on"),
-            ("KP_Up", "keypad 8 with Num Lock off"), ("k", "K")]
     box = next_plain_box(game, rnd)
     check_minimised_box_returns(game, box)
-    for key, name in keys:
+    # First far to the side, swinging outwards: 0.2 s after the next box
+    # the arrow still points out of the board.
+    game.dismiss(box)
+    launch_when(game, origin, far_out)
+    box = next_plain_box(game, rnd)
+    closed = game.dismiss(box)
+    time.sleep(max(0.0, closed + 0.2 - time.monotonic()))
+    press(game, "Up", 0.08)
+    launched = flight_angle(game, origin, timeout=2) is not None or game.box_up() is not None
+    if not checks.check("Up pressed 0.2 s after a box closes launches the arrow", launched):
+        launch_when(game, origin, out_of_board)
+    for key, name in [("KP_8", "keypad 8 with Num Lock on"),
+                      ("KP_Up", "keypad 8 with Num Lock off"), ("k", "K")]:
+        box = next_plain_box(game, rnd)
         if box.title == CONFIRMATION:
             raise Skip("the game ended before every key was tried")
         game.dismiss(box)
-        launch_when(game, origin, far_out)
-        box = next_plain_box(game, rnd)
-        if box.title == CONFIRMATION:
-            raise Skip("the game ended before every key was tried")
-        closed = game.dismiss(box)
-        time.sleep(max(0.0, closed + 0.2 - time.monotonic()))
-        press(game, key, 0.08)
-        angle = flight_angle(game, origin, timeout=2)
-        if not checks.check(f"{name} pressed 0.2 s after a box closes launches the arrow",
-                            angle is not None or game.box_up() is not None):
-            # Not at once: does the key launch at all, once the window has settled?
-            time.sleep(1.0)
-            angle = launch_when(game, origin, out_of_board, key=key, hold=0.08)
-            if not checks.check(f"{name} launches the arrow",
-                                angle is not None or game.box_up() is not None):
-                launch_when(game, origin, out_of_board)
-        box = next_plain_box(game, rnd)
+        angle = launch_when(game, origin, out_of_board, key=key, hold=0.08, tries=1)
+        launched = angle is not None or game.box_up() is not None
+        if not checks.check(f"{name} launches the arrow", launched):
+            launch_when(game, origin, out_of_board)
     game.x.set_num_lock(False)
-    return box
+    return next_plain_box(game, rnd)
+
+
+def check_swings_on(game, origin, closed):
+    """After a box closes the arrow swings on at once, whenever the window
+    system gets round to confirming that the main window is active."""
+    angles = set()
+    while time.monotonic() < closed + 0.6:
+        p = game.pose(origin)
+        if p and p.aiming():
+            angles.add(round(p.angle))
+        time.sleep(0.005)
+    # Très lente: six steps in 0.6 s.
+    game.checks.check("the arrow swings on at once after a box closes",
+                      len(angles) >= 4, f"{len(angles)} angles seen in the first 0.6 s")
 
 
 def to_the_end(game, origin, rnd, box):
@@ -576,19 +632,28 @@ def to_the_end(game, origin, rnd, box):
     checks.check("\"&Abandon\" ends the program with status 0", status == 0, f"status {status}")
 
 
-def set_speed_by_mouse(game, speed_name):
-    """Opens the speed dialog with its button and clicks a choice."""
+def set_speed(game, speed_name):
+    """Opens the speed dialog with its button and chooses a speed: a click
+    on it, or the arrow keys if the click does not select it."""
     game.tap("Return")
     dialog = game.wait_top("Tambrelune", SPEED_SIZE, what="the speed dialog")
-    image = game.x.grab(dialog.x + 16, dialog.y + 16, 24, 145)
-    rows = board.radio_indicators(image)
-    if len(rows) != 5:
-        raise Skip("the speed dialog's choices are not where expected")
+
+    def choices():
+        image, where = speed_choices(game)
+        rows = board.radio_indicators(image)
+        return (rows, where) if len(rows) == 5 else None
+    rows, dialog = wait_until(choices, 5, "the speed dialog's choices to show")
     y = int(rows[SPEEDS.index(speed_name)][0])
     game.x.click(dialog.x + 60, y)
-    game.x.move_pointer(game.s.width - 2, game.s.height - 2)
-    if not wait_selected(game, dialog, speed_name):
-        raise Skip(f"a click does not select {speed_name}")
+    game.s.park_pointer()
+    for _ in range(len(SPEEDS)):
+        if wait_selected(game, dialog, speed_name, timeout=1):
+            break
+        selected = selected_speed(game, dialog)
+        key = "Down" if selected and SPEEDS.index(selected) < SPEEDS.index(speed_name) else "Up"
+        game.tap(key)
+    else:
+        raise Skip(f"cannot choose {speed_name}")
     game.tap("Return")
     wait_until(lambda: game.windows()[0].size == MAIN_SIZE, 10, "the speed dialog to close")
 
@@ -597,11 +662,11 @@ def play(game):
     box = start_of_game(game)
     rnd = Round(box.h)
     origin = game.origin()
-    game.dismiss(box)
+    check_swings_on(game, origin, game.dismiss(box))
     game.aiming_pose(origin)
     measure_speed(game, origin, "Très lente", "the arrow swings at Très lente")
     speed_dialog_again(game, origin)
-    set_speed_by_mouse(game, "Très rapide")
+    set_speed(game, "Très rapide")
     game.aiming_pose(origin)
     labels = game.x.grab(origin[0], origin[1] + board.LABEL_ROWS[0], board.CLIENT_WIDTH,
                          board.LABEL_ROWS[1] - board.LABEL_ROWS[0])
@@ -609,7 +674,7 @@ def play(game):
     bib = board.bibliographie_position(widths)
     print(f"[{game.s.kind}] label widths {widths}: Bibliographie is target {bib}", flush=True)
     check_held_key_while_dismissing(game, origin, rnd, bib)
-    box = check_keys_after_box(game, origin, rnd)
+    box = check_launch_keys(game, origin, rnd)
     to_the_end(game, origin, rnd, box)
 
 

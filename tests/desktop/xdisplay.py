@@ -112,6 +112,8 @@ _xlib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_u
                                      ctypes.POINTER(ctypes.c_ulong),
                                      ctypes.POINTER(ctypes.c_void_p)]
 _xlib.XFree.argtypes = [ctypes.c_void_p]
+_xlib.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_int)]
 
 
 class Image:
@@ -326,3 +328,17 @@ class Display:
                 _xlib.XFree(name)
             result.append((client, title, x.value, y.value, attrs.width, attrs.height))
         return result
+
+    def has_focus(self, window):
+        """Whether the keyboard focus is on the window or inside it."""
+        focus, revert = ctypes.c_ulong(), ctypes.c_int()
+        _xlib.XGetInputFocus(self._dpy, ctypes.byref(focus), ctypes.byref(revert))
+        todo = [window]
+        for _ in range(64):
+            if not todo:
+                break
+            w = todo.pop()
+            if w == focus.value:
+                return True
+            todo.extend(self._children(w))
+        return False
