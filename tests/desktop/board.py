@@ -232,3 +232,24 @@ def selected_choice(image):
     top = max(darks)
     filled = [i for i, d in enumerate(darks) if d >= max(4, top * 0.6)]
     return filled[0] if len(filled) == 1 else None
+
+
+def blocky_and_mixed(image, origin, scale=2):
+    """Over the targets' rows of a board drawn at a device scale: the number
+    of scale x scale blocks (aligned on the window's client area) that hold
+    more than one colour, and the colours that are none of the board's own.
+    A board drawn at logical pixels and blown up shows whole blocks of one
+    colour only; one drawn at device pixels steps by single pixels."""
+    ox, oy = origin
+    own = {pattern(c) for c in (YELLOW, (255, 0, 0), (0, 0, 0))}
+    split, foreign = 0, set()
+    width = image.width
+    rows = [image.row(y) for y in range(image.top, image.top + image.height)]
+    for by in range((image.top - oy) % scale, image.height - scale + 1, scale):
+        block_rows = rows[by:by + scale]
+        for bx in range((image.left - ox) % scale, width - scale + 1, scale):
+            pixels = {r[(bx + i) * 4:(bx + i) * 4 + 4] for r in block_rows for i in range(scale)}
+            foreign |= pixels - own
+            if len(pixels) > 1:
+                split += 1
+    return split, foreign

@@ -678,6 +678,47 @@ def play(game):
     to_the_end(game, origin, rnd, box)
 
 
+def to_the_board(game):
+    """Enter through the welcome dialog, the speed dialog and the first
+    question's box: the board is on the screen."""
+    game.wait_top("Tambrelune", what="the welcome dialog")
+    game.tap("Return")
+    game.wait_top("Tambrelune", what="the speed dialog")
+    game.tap("Return")
+    game.dismiss(game.wait_top(BOX, what="the first question's box"))
+    return game.wait_top("Tambrelune", what="the main window")
+
+
+def play_density(session, binary, checks):
+    """On a high-density screen the board is drawn at device pixels: at x2
+    the rings' outlines step by single pixels, not by 2x2 blocks; at x1.5
+    the main window's client area is 1032x675 device pixels."""
+    game = Game(session, binary, checks, {"QT_SCALE_FACTOR": "2"})
+    try:
+        main = to_the_board(game)
+        time.sleep(0.5)
+        game.shot("scale-2")
+        # The targets' rows: from 20 to a + 20 logical pixels, a = 68.
+        rings = game.x.grab(main.x, main.y + 2 * 16, main.w, 2 * 76)
+        split, foreign = board.blocky_and_mixed(rings, (main.x, main.y))
+        checks.check("at x2 the main window's client area is 1376x900 device pixels",
+                     main.size == (1376, 900), f"{main.w}x{main.h}")
+        checks.check("at x2 the rings step by single device pixels", split >= 100,
+                     f"{split} 2x2 blocks of more than one colour")
+        checks.check("at x2 the rings show only the board's colours (no blur)", not foreign,
+                     f"{len(foreign)} other colours")
+    finally:
+        game.quit()
+    game = Game(session, binary, checks, {"QT_SCALE_FACTOR": "1.5"})
+    try:
+        main = to_the_board(game)
+        game.shot("scale-1.5")
+        checks.check("at x1.5 the main window's client area is 1032x675 device pixels",
+                     main.size == (1032, 675), f"{main.w}x{main.h}")
+    finally:
+        game.quit()
+
+
 def install(cmake, build, stage):
     """Installs the build into a staging folder: the game is played as the
     package lays it out."""
@@ -702,14 +743,21 @@ def main():
     kind = "openbox" if args.server == "density" else args.server
     size = (2560, 1600) if args.server == "density" else (1280, 1024)
     with servers.Session(kind, args.out, *size) as session:
-        game = Game(session, game_binary, checks)
-        try:
-            play(game)
-        except (Skip, TimeoutError) as e:
-            game.shot("gave-up")
-            checks.check("the session played through", False, f"{e}; windows {game.windows()}")
-        finally:
-            game.quit()
+        if args.server == "density":
+            try:
+                play_density(session, game_binary, checks)
+            except (Skip, TimeoutError) as e:
+                checks.check("the session played through", False, str(e))
+        else:
+            game = Game(session, game_binary, checks)
+            try:
+                play(game)
+            except (Skip, TimeoutError) as e:
+                game.shot("gave-up")
+                checks.check("the session played through", False,
+                             f"{e}; windows {game.windows()}")
+            finally:
+                game.quit()
     print(f"[{args.server}] {checks.count} checks, {len(checks.failures)} failed", flush=True)
     for name in checks.failures:
         print(f"[{args.server}] failed: {name}")
