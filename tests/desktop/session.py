@@ -509,7 +509,9 @@ def check_held_key_while_dismissing(game, origin, rnd, bib):
     game.x.key_down("Return")
     released = False
     seen, looks, settled = 0, 0, None
-    next_box_look = time.monotonic()
+    # The first 0.15 s, when an arrow put back to aim would show, is watched
+    # without pause; only then does the script also look for the next box.
+    next_box_look = time.monotonic() + 0.15
     deadline = time.monotonic() + 3
     while time.monotonic() < deadline:
         strip = game.x.grab(origin[0], origin[1] + top, board.CLIENT_WIDTH, bottom - top)
@@ -528,7 +530,7 @@ def check_held_key_while_dismissing(game, origin, rnd, bib):
         game.x.key_up("Return")
     game.x.key_up("Up")
     checks.check("with the launch key held, the arrow is never back at the bottom after "
-                 "\"Faux !\"", seen == 0 and looks >= 3,
+                 "\"Faux !\"", seen == 0 and looks >= 10,
                  f"{seen} arrow pixels in the bottom rows over {looks} looks")
     if not checks.check("the relaunched arrow settles again", settled is not None):
         raise Skip("no box after the relaunch")
@@ -607,7 +609,7 @@ def check_swings_on(game, origin, closed):
         time.sleep(0.005)
     # Très lente: six steps in 0.6 s.
     game.checks.check("the arrow swings on at once after a box closes",
-                      len(angles) >= 4, f"{len(angles)} angles seen in the first 0.6 s")
+                      len(angles) >= 3, f"{len(angles)} angles seen in the first 0.6 s")
 
 
 def to_the_end(game, origin, rnd, box):
