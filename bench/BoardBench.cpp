@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,30 @@ void QuestionStartForm(benchmark::State& state) {
     }
 }
 
+// The arrow alone over every angle of the swing, in 16.16 fixed point as the
+// game draws it and by the plain rule in doubles, at x 1 and x 2.
+template <auto Draw> void Arrow(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0));
+    const int width = drawing::DeviceLength(688, scale);
+    const int height = drawing::DeviceLength(400, scale);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, drawing::Yellow);
+    const drawing::PixelView view{pixels.data(), width, height, width};
+    const auto picture = *drawing::LoadArrowPicture();
+    int angle = -64, step = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Draw(view, 344, 200, angle, picture, scale));
+        angle += step;
+        if (angle == 64 || angle == -64)
+            step = -step;
+    }
+}
+void ArrowFixedPoint(benchmark::State& state) {
+    Arrow<drawing::DrawArrow>(state);
+}
+void ArrowDouble(benchmark::State& state) {
+    Arrow<drawing::DrawArrowExact>(state);
+}
+
 // Collects the times as the console prints them, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -78,6 +103,8 @@ public:
 BENCHMARK(Floor)->Args({688, 400})->Args({3840, 2110});
 BENCHMARK(TickFormWithArrow)->Args({688, 400})->Args({3840, 2110});
 BENCHMARK(QuestionStartForm)->Args({688, 400})->Args({3840, 2110});
+BENCHMARK(ArrowFixedPoint)->Arg(1)->Arg(2);
+BENCHMARK(ArrowDouble)->Arg(1)->Arg(2);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -95,6 +122,12 @@ int main(int argc, char** argv) {
             if (it != reporter.times.end())
                 std::printf("%-18s %-9s %.2fx the floor\n", name, size, it->second / floor);
         }
+    }
+    for (const char* scale : {"1", "2"}) {
+        const double exact = reporter.times["ArrowDouble/" + std::string(scale)];
+        if (exact > 0)
+            std::printf("arrow at x%s: fixed point %.2fx the double loop\n", scale,
+                        reporter.times["ArrowFixedPoint/" + std::string(scale)] / exact);
     }
     benchmark::Shutdown();
     return 0;

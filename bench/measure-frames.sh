@@ -74,7 +74,7 @@ printf '%-48s %-10s %8s %10s %10s %10s %8s\n' "" "" "" "/frame" "/frame" "/frame
 
 mkfifo "$tmp/out"
 run() { # case label, presenting (on|off), the program's command line (env assignments first)
-    label=$1 presenting=$2
+    local label=$1 presenting=$2
     shift 2
     flag=""
     [ "$presenting" = off ] && flag=--no-present
@@ -104,7 +104,7 @@ run() { # case label, presenting (on|off), the program's command line (env assig
 }
 
 measure() { # case label, scale factor, the program's options
-    label=$1 scale=$2
+    local label=$1 scale=$2
     shift 2
     for p in on off; do
         for i in "${!programs[@]}"; do

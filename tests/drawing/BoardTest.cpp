@@ -251,21 +251,32 @@ TEST_F(Board, HighDensityDrawsTheSameBoardAtDevicePixels) {
 TEST_F(Board, WhatChangedCoversEveryFrame) {
     // Presenting copies only what the surface says changed: the whole board
     // after a question start, a re-creation or a fill; after a tick form, the
-    // old arrow's box and the new one's.
+    // boxes of the old arrows and the new ones. Every pixel that differs from
+    // the previous frame must be in it, and little else.
     const auto picture = *LoadArrowPicture();
+    const QRect all(0, 0, 688, 400);
     ASSERT_TRUE(surface.Create({688, 400}));
-    EXPECT_EQ(surface.TakeChanged(), QRect(0, 0, 688, 400)) << "created black";
+    EXPECT_EQ(surface.TakeChanged(), all) << "created black";
     EXPECT_TRUE(surface.TakeChanged().isEmpty());
     surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
     surface.DrawArrow(348, 284, 0, picture);
-    EXPECT_EQ(surface.TakeChanged(), QRect(0, 0, 688, 400));
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
-    surface.DrawArrow(348, 284, 10, picture);
-    const QRect changed = surface.TakeChanged();
-    EXPECT_TRUE(changed.contains(QRect(348 - 24, 140, 48, 260))) << "the old arrow";
-    EXPECT_LT(changed.width() * changed.height(), 688 * 400 / 4);
+    EXPECT_EQ(surface.TakeChanged(), all);
+    for (int angle = -64; angle <= 64; angle += 4) {
+        SCOPED_TRACE(angle);
+        const QImage before = surface.Image().copy();
+        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+        surface.DrawArrow(348, 284, angle, picture);
+        const QRect changed = surface.TakeChanged();
+        QRegion differing;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 688; ++x)
+                if (At(x, y) != before.pixel(x, y))
+                    differing += QRect(x, y, 1, 1);
+        EXPECT_TRUE((differing - QRegion(changed)).isEmpty());
+        EXPECT_LT(changed.width() * changed.height(), 688 * 400 / 2);
+    }
     surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688);
-    EXPECT_EQ(surface.TakeChanged(), QRect(0, 0, 688, 400));
+    EXPECT_EQ(surface.TakeChanged(), all);
     surface.FillBlack();
-    EXPECT_EQ(surface.TakeChanged(), QRect(0, 0, 688, 400));
+    EXPECT_EQ(surface.TakeChanged(), all);
 }
