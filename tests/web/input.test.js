@@ -2,7 +2,7 @@
 // which do not.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openGame, reference, safeAngles, setUp, speeds } from './support/harness.js';
+import { anglesReaching, openGame, reference, setUp, speeds } from './support/harness.js';
 
 let env;
 before(async () => (env = await setUp()));
@@ -54,7 +54,7 @@ test('each launch key and the gamepad pushed up launch; other keys and a light p
     const cdp = await player.page.createCDPSession();
     const way = ways(player, cdp);
     const facts = reference(688, 450, 1);
-    const out = safeAngles(facts.targets, (k) => k === 0);
+    const out = anglesReaching(facts.targets, (k) => k === 0);
     await player.newGame(speeds.rapide);
     await player.answer(await player.dialog());
     await player.watch(facts);

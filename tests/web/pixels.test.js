@@ -21,7 +21,7 @@ for (const scale of [1, 2]) {
     const player = await openGame(env.browser, env.url, { width: 688, height: 450, scale });
     const facts = reference(688, 450, scale, angles);
     assert.deepEqual([facts.width, facts.height], [688 * scale, 400 * scale]);
-    await player.newGame(speeds.rapide);
+    await player.newGame(speeds.moyenne);
     await player.dialog();
     assert.deepEqual(await player.page.$eval('#board', (c) => [c.clientWidth, c.clientHeight]),
       [688, 400], 'the canvas is not the board\'s size in CSS pixels');
@@ -39,7 +39,7 @@ for (const scale of [1, 2]) {
 
 test('the board follows the page\'s size', { timeout: 120000 }, async () => {
   const player = await openGame(env.browser, env.url);
-  await player.newGame(speeds.rapide);
+  await player.newGame(speeds.moyenne);
   await player.answer(await player.dialog());
   await player.page.setViewport({ width: 1024, height: 600 });
   const facts = reference(1024, 600, 1, [-64, 64]);

@@ -107,7 +107,7 @@ test('"Changer la vitesse" during a flight pauses it and it goes on at the new s
     const moves = (await player.paints()).filter((t) => t > resumed);
     assert.ok(moves.length >= 2, 'the flight did not go on');
     const gaps = moves.slice(1).map((t, i) => t - moves[i]);
-    assert.ok(moves[0] - resumed >= 99 && gaps.every((g) => g >= 90),
+    assert.ok(moves[0] - resumed >= 99 && gaps.every((g) => g >= 99),
       `the flight went on faster than every 100 ms: ${moves[0] - resumed}, ${gaps}`);
     await player.close();
   });

@@ -1,6 +1,5 @@
-// A player's eye on the board, run inside the page: at every animation frame,
-// once the frame's callbacks (the game's tick among them) have run, it looks
-// at the canvas where the arrow swings, finds the arrow head's grey
+// A player's eye on the board, run inside the page: at every animation frame it
+// looks at the canvas where the arrow swings, finds the arrow head's grey
 // pixels and tells the angle whose head (as the desktop draws it) lies there.
 // While the arrow flies or is not drawn, it sees no aiming arrow. It keeps the
 // whole frame of the angles asked for, and when each angle was first seen.
@@ -40,8 +39,10 @@ export function installEye({ width, height, scale, heads }) {
   const shots = new Map();
   let frame = 0;
 
+  // Whether the eye looks before or after the game's tick in a frame, it sees
+  // every picture: each stays at least until the next frame.
   const nextFrame = () => {
-    frame = requestAnimationFrame((now) => setTimeout(() => look(now)));
+    frame = requestAnimationFrame(look);
   };
 
   function look(now) {

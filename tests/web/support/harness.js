@@ -117,19 +117,25 @@ export async function openGame(browser, url,
   await page.setViewport({ width, height, deviceScaleFactor: scale });
   await page.evaluateOnNewDocument(recordPaints);
   if (before) await page.evaluateOnNewDocument(before);
+  // TAMBRELUNE_TEST_SLOWDOWN=4 runs the page as on a processor four times
+  // slower: a check of the tests' own reliability on a loaded machine.
+  const slowdown = Number(process.env.TAMBRELUNE_TEST_SLOWDOWN ?? 1);
+  if (slowdown > 1)
+    await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   await page.goto(url);
   return player;
 }
 
 // Records when pixels are put on the board's canvas: the time of every frame
-// the game presents (window.tambrelunePaints()).
+// the game presents (window.tambrelunePaints()). The time is the animation
+// frame's, the one the frame timer goes by, however late the tick runs in it.
 function recordPaints() {
   const put = CanvasRenderingContext2D.prototype.putImageData;
   const paints = [];
   window.tambrelunePaints = () => paints.slice();
   CanvasRenderingContext2D.prototype.putImageData = function putAndRecord(...args) {
     if (this.canvas.id === 'board') {
-      paints.push(performance.now());
+      paints.push(document.timeline.currentTime);
       if (paints.length > 4000) paints.splice(0, 2000);
     }
     return put.apply(this, args);
@@ -252,10 +258,11 @@ export class Player {
     return this.page.evaluate(() => window.tambreluneEye.state());
   }
 
-  // Holds the up arrow from the moment the arrow is about to swing into one of
-  // `angles` until it flies, as a player who knows where the angles lead. The
-  // eye reports the angle of every frame; the key goes down when the next
-  // tick's angle is among those wanted.
+  // Holds the up arrow from the moment the arrow is about to swing into the
+  // first half of a run of `angles` until it flies, as a player who knows
+  // where the angles lead: the eye reports the angle of every frame, and the
+  // key goes down when the next tick's angle has more of the run ahead of it
+  // than behind, so that a launch a few ticks late still gets there.
   // Another way of launching: press() and release() instead of the key.
   async launchAt(angles, {
     press = () => this.page.keyboard.down('ArrowUp'),
@@ -263,8 +270,14 @@ export class Player {
     timeout = 60000,
   } = {}) {
     await this.page.waitForFunction((wanted) => {
-      const eye = window.tambreluneEye.state();
-      return eye.aiming && eye.direction !== 0 && wanted.includes(eye.angle + eye.direction);
+      const { aiming, angle, direction } = window.tambreluneEye.state();
+      const next = angle + direction;
+      if (!aiming || direction === 0 || !wanted.includes(next)) return false;
+      let ahead = 1;
+      while (wanted.includes(next + ahead * direction)) ahead++;
+      let behind = 0;
+      while (wanted.includes(next - (behind + 1) * direction)) behind++;
+      return ahead > behind;
     }, { timeout, polling: 'raf' }, angles);
     await press();
     await this.page.waitForFunction(() => !window.tambreluneEye.state().aiming ||
@@ -273,23 +286,29 @@ export class Player {
   }
 
   // Launches into a target whose name is (or is not) the definition's, or out
-  // of the board, from the angles that surely get there.
+  // of the board.
   async shoot(kind, facts) {
     const definition = await this.text('label1');
     const names = await this.targets();
     const wanted = (k) => kind === 'out' ? k === 0
       : k !== 0 && (definitionOf[names[k - 1]] === definition) === (kind === 'right');
-    await this.launchAt(safeAngles(facts.targets, wanted));
+    await this.launchAt(anglesReaching(facts.targets, wanted));
   }
 }
 
-// The angles whose whole neighbourhood (two either side) reaches what is
-// wanted: a launch a tick early or late still gets there.
-export function safeAngles(targets, wanted) {
-  const ok = (angle) => angle >= -64 && angle <= 64 && wanted(targets[angle + 64]);
-  const angles = [];
-  for (let angle = -64; angle <= 64; angle++)
-    if ([-2, -1, 0, 1, 2].every((d) => ok(angle + d))) angles.push(angle);
+// The angles from which an arrow reaches what is wanted (facts.targets gives
+// the target each angle reaches, 0 for out), in runs of at least six angles
+// side by side: wide enough for a launch a few ticks late. The narrow gaps
+// between two targets, out by the top of the board, are left aside.
+export function anglesReaching(targets, wanted, widest = 6) {
+  const runs = [];
+  targets.forEach((k, i) => {
+    if (!wanted(k)) return;
+    const run = runs.at(-1);
+    if (run && run.at(-1) === i - 65) run.push(i - 64);
+    else runs.push([i - 64]);
+  });
+  const angles = runs.filter((run) => run.length >= widest).flat();
   assert.ok(angles.length > 0, 'nothing to aim at');
   return angles;
 }
