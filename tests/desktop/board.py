@@ -21,9 +21,6 @@ TIP_DISTANCE = 144
 STEP = 8
 # Below the labels nothing but the arrow is ever drawn on the board.
 ARROW_ROWS = (120, BOARD_HEIGHT)
-# Rows crossed by the arrow's tail while it aims at a middle target, and
-# never by an arrow that has flown (and stuck) from there.
-TAIL_ROWS = (380, BOARD_HEIGHT)
 LABEL_ROWS = (96, 114)
 
 
@@ -168,9 +165,27 @@ def arrow_pose(image, origin):
     return Pose(int(n), image.left - ox + mx, image.top - oy + my, angle)
 
 
-def tail_seen(strip):
-    """Shaft or feather pixels in a grab of TAIL_ROWS."""
-    return sum(strip.count(c) for c in SHAFT_AND_FEATHERS)
+def tail_probe(angle):
+    """Board points on the feathers of an arrow aiming at about this angle
+    (give or take 5 steps): 105 to 140 pixels behind the pivot, up to 14 to
+    either side of its axis. An arrow that has flown from there and stuck in
+    a target (at least 52 pixels on) lies within 95 pixels of the pivot."""
+    back_x, back_y = -sin_angle(angle), cos_angle(angle)
+    side_x, side_y = back_y, -back_x
+    points = set()
+    for r in range(105, 141, 2):
+        for s in range(-14, 15, 2):
+            x = round(PIVOT[0] + r * back_x + s * side_x)
+            y = round(PIVOT[1] + r * back_y + s * side_y)
+            if ARROW_ROWS[0] <= y < BOARD_HEIGHT and 0 <= x < CLIENT_WIDTH:
+                points.add((x, y))
+    return sorted(points)
+
+
+def tail_seen(image, origin, points):
+    """How many of the points show the arrow's shaft or feathers."""
+    ox, oy = origin
+    return sum(1 for x, y in points if image.pixel(ox + x, oy + y) in SHAFT_AND_FEATHERS)
 
 
 def label_extents(image, origin, geometry=Geometry()):

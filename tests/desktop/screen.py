@@ -1,18 +1,24 @@
 """The game's windows as the window system shows them: titles, client
-rectangles in screen pixels and stacking order, read with the X tools on an
-X11 window manager and with weston's scene graph under weston."""
+rectangles in screen pixels and stacking order, read from the X server's
+window tree (and xprop) under an X11 window manager, and from weston's scene
+graph under weston."""
 
+import os
 import re
 import subprocess
 
 
 class Window:
-    def __init__(self, wid, title, x, y, w, h, frame=None):
+    def __init__(self, wid, title, x, y, w, h, frame=None, decoration="window manager"):
         self.id, self.title = wid, title
+        # The client area: where the window's own content starts.
         self.x, self.y, self.w, self.h = x, y, w, h
         # (left, top, right, bottom) of the whole window with its title bar,
         # where the display server tells it.
         self.frame = frame
+        # Who draws the title bar: the window manager, the toolkit, the game
+        # itself ("own"), or nobody (None).
+        self.decoration = decoration
 
     @property
     def size(self):
@@ -27,7 +33,7 @@ def run(args, env=None):
 
 
 class X11Screen:
-    """Windows of an X server managed by a window manager (EWMH)."""
+    """Windows of an X server and what its window manager made of them."""
 
     def __init__(self, x):
         self.x = x
@@ -61,11 +67,6 @@ class X11Screen:
         m = re.search(r"window state: (\w+)", out)
         return m.group(1) if m else None
 
-    def active_window(self):
-        out = run(["xprop", "-display", self.display, "-root", "_NET_ACTIVE_WINDOW"])
-        m = re.search(r"0x[0-9a-f]+", out)
-        return int(m.group(0), 16) if m else None
-
     def minimise(self, wid):
         run(["xdotool", "windowminimize", str(wid)], env=self._env())
 
@@ -73,7 +74,6 @@ class X11Screen:
         run(["xdotool", "windowactivate", str(wid)], env=self._env())
 
     def _env(self):
-        import os
         return dict(os.environ, DISPLAY=self.display)
 
 
@@ -122,9 +122,7 @@ class WestonScreen:
                 if edge is not None:
                     kind = "own"
                     y1 = edge + 1
-            w = Window(None, title, x1, y1, x2 - x1, y2 - y1, frame=frame)
-            w.decoration = kind
-            result.append(w)
+            result.append(Window(None, title, x1, y1, x2 - x1, y2 - y1, frame, kind))
         return result
 
     def _own_bar_edge(self, left, top, bottom):

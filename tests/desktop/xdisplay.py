@@ -133,12 +133,6 @@ class Image:
         i = (y - self.top) * self.width * 4
         return self.data[i:i + self.width * 4]
 
-    def crop(self, left, top, width, height):
-        rows = [self.data[((y - self.top) * self.width + left - self.left) * 4:
-                          ((y - self.top) * self.width + left - self.left + width) * 4]
-                for y in range(top, top + height)]
-        return Image(left, top, width, height, b"".join(rows))
-
     def count(self, rgb):
         """How many pixels have exactly this colour."""
         return self.data.count(pattern(rgb))

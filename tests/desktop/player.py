@@ -1,0 +1,276 @@
+"""A player at the keyboard in front of one running game: finds its windows,
+reads the board, presses keys at the right moment, and keeps the score of
+the checks."""
+
+import os
+import signal
+import subprocess
+import time
+
+import board
+import screen
+from servers import wait_until
+
+WELCOME_SIZE = (572, 369)
+SPEED_SIZE = (336, 218)
+MAIN_SIZE = (688, 450)
+CAPTION = "Tambrelune"
+BOX = "Vortamise"
+CONFIRMATION = "Confirmation"
+SPEEDS = ["Très lente", "Lente", "Moyenne", "Rapide", "Très rapide"]
+
+
+class Checks:
+    """Records and prints each check; the session goes on after a failure."""
+
+    def __init__(self, server):
+        self.server = server
+        self.failures = []
+
+    def check(self, name, ok, detail=""):
+        status = "PASS" if ok else "FAIL"
+        print(f"[{self.server}] {status}: {name}" + (f" ({detail})" if detail else ""), flush=True)
+        if not ok:
+            self.failures.append(name)
+        return ok
+
+
+class Skip(Exception):
+    """The session cannot go on: the game is not where the script expects."""
+
+
+class Player:
+    def __init__(self, session, binary, checks, extra_env=None):
+        self.s = session
+        self.x = session.x  # the screen the player looks at and types on
+        self.checks = checks
+        self.shots = 0
+        self.proc = session.start_game(binary, extra_env)
+        if session.kind in ("openbox", "xfwm4"):
+            self.screen = screen.X11Screen(session.x)
+        elif session.kind == "xwayland":
+            # The game's windows live on Xwayland, whose screen is weston's
+            # output: their places there are their places in the picture.
+            self.screen = screen.X11Screen(session.xwayland())
+        else:
+            self.screen = screen.WestonScreen(session.wayland_env, session.x)
+
+    # --- windows ---------------------------------------------------------
+    def windows(self):
+        return self.screen.windows()
+
+    def wait_top(self, title, size=None, timeout=20, what=None):
+        """Waits until the topmost window has this title (and client size),
+        has the keyboard and stays where it is (a window may be placed by
+        the window system first, then moved by the game)."""
+        previous = [None]
+
+        def ready():
+            if self.proc.poll() is not None:
+                raise Skip(f"the game ended with status {self.proc.returncode}")
+            wins = self.windows()
+            top = wins[0] if wins else None
+            if top is None or top.title != title or (size is not None and top.size != size) \
+                    or not self.screen.ready_for_keys(top):
+                previous[0] = None
+                return None
+            place = (top.id, top.x, top.y, top.size)
+            if previous[0] != place:
+                previous[0] = place
+                time.sleep(0.1)
+                return None
+            return top
+        try:
+            return wait_until(ready, timeout, what or f"window {title!r}")
+        except TimeoutError as e:
+            self.shot("timeout")
+            raise Skip(f"{e}; windows: {self.windows()}")
+
+    def main_window(self):
+        for w in self.windows():
+            if w.title == CAPTION and w.size == MAIN_SIZE:
+                return w
+        raise Skip(f"no main window among {self.windows()}")
+
+    def box_up(self):
+        wins = self.windows()
+        return wins[0] if wins and wins[0].title in (BOX, CONFIRMATION) else None
+
+    def wait_box(self, timeout=10):
+        """The box on top, once it has the keyboard."""
+        def ready():
+            box = self.box_up()
+            return box if box and self.screen.ready_for_keys(box) else None
+        return wait_until(ready, timeout, "a message box")
+
+    def same_box(self, box):
+        top = self.box_up()
+        return top is not None and (top.id, top.x, top.y, top.size) == (box.id, box.x, box.y,
+                                                                        box.size)
+
+    def dismiss(self, box=None):
+        """Presses Enter on the box on top, waits until it is gone and
+        returns when that was."""
+        box = box or self.wait_box()
+        self.tap("Return")
+        wait_until(lambda: not self.same_box(box), 10, f"box {box} to close")
+        return time.monotonic()
+
+    def shot(self, name):
+        """A screenshot in the session's folder, to see what the player saw."""
+        self.shots += 1
+        image = self.x.grab(0, 0, self.s.width, self.s.height)
+        path = os.path.join(self.s.out, f"{self.shots:02d}-{name}.png")
+        image.save_png(path)
+        return path
+
+    def quit(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+
+    # --- the speed dialog ------------------------------------------------
+    def speed_indicators(self):
+        """A grab of the speed dialog's radio indicators where the dialog is
+        now (its radio group at (16, 16), the indicators on the left), and
+        the dialog."""
+        dialog = self.windows()[0]
+        return self.x.grab(dialog.x + 16, dialog.y + 16, 24, 145), dialog
+
+    def selected_speed(self):
+        index = board.selected_choice(self.speed_indicators()[0])
+        return SPEEDS[index] if index is not None else None
+
+    def wait_selected(self, speed, timeout=2):
+        try:
+            return wait_until(lambda: self.selected_speed() == speed, timeout, speed)
+        except TimeoutError:
+            return False
+
+    # --- the board -------------------------------------------------------
+    def origin(self):
+        w = self.main_window()
+        return w.x, w.y
+
+    def pose(self, origin):
+        top, bottom = board.ARROW_ROWS
+        image = self.x.grab(origin[0], origin[1] + top, board.CLIENT_WIDTH, bottom - top)
+        return board.arrow_pose(image, origin)
+
+    def aiming_pose(self, origin, timeout=5):
+        def aiming():
+            p = self.pose(origin)
+            return p if p and p.aiming() else None
+        return wait_until(aiming, timeout, "the arrow to aim")
+
+    def swing(self, origin, timeout=10):
+        """Waits until the arrow swings: its last three angles go one way in
+        small steps (a single jump is the arrow coming back to aim). Yields
+        (angle, direction) at each new angle from then on."""
+        seen = []  # the angles read, each kept once while it lasts
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            p = self.pose(origin)
+            if p and p.aiming() and (not seen or round(p.angle) != seen[-1]):
+                seen.append(round(p.angle))
+                steps = [q - r for r, q in zip(seen[-3:], seen[-2:])]
+                if len(steps) == 2 and all(0 < s * steps[0] <= 4 for s in steps):
+                    yield seen[-1], 1 if steps[0] > 0 else -1
+            time.sleep(0.003)
+
+    def tick_rate(self, origin, duration=1.5):
+        """Aiming steps per second, from the arrow's angle over a while,
+        once it swings."""
+        next(self.swing(origin))
+        samples = []
+        end = time.monotonic() + duration
+        while time.monotonic() < end:
+            t = time.monotonic()
+            p = self.pose(origin)
+            if p and p.aiming():
+                samples.append((t, p.angle))
+            time.sleep(0.01)
+        if len(samples) < 10:
+            self.shot("no-arrow")
+            return 0.0
+        # The swing turns back at +-64: keep the longer side of the turn.
+        turn = max(range(len(samples)), key=lambda i: abs(samples[i][1]))
+        if abs(samples[turn][1]) > 56:
+            before, after = samples[:turn + 1], samples[turn:]
+            samples = before if before[-1][0] - before[0][0] > after[-1][0] - after[0][0] else after
+        n = len(samples)
+        mt = sum(t for t, _ in samples) / n
+        ma = sum(a for _, a in samples) / n
+        var = sum((t - mt) ** 2 for t, _ in samples)
+        if n < 5 or var == 0:
+            return 0.0
+        return abs(sum((t - mt) * (a - ma) for t, a in samples) / var)
+
+    def labels(self, origin):
+        """The position (1..6) of "Bibliographie" among the targets."""
+        top, bottom = board.LABEL_ROWS
+        image = self.x.grab(origin[0], origin[1] + top, board.CLIENT_WIDTH, bottom - top)
+        widths = board.label_extents(image, origin)
+        return board.bibliographie_position(widths), widths
+
+    # --- keys ------------------------------------------------------------
+    def tap(self, key, hold=0.05):
+        self.x.tap(key, hold)
+
+    def press(self, key, hold):
+        """A launch key held for a while: it must be down when a tick samples
+        it. Keypad 8 is typed with Num Lock on, its Up with Num Lock off."""
+        if key in ("KP_8", "KP_Up"):
+            self.x.set_num_lock(key == "KP_8")
+        self.tap(key, hold)
+
+    def launch_when(self, origin, good, key="Up", hold=0.06, timeout=15, tries=3):
+        """Presses the key when good(angle, direction) holds for the next
+        aiming steps (direction +1 or -1, the way the arrow swings). Returns
+        True when the arrow flies (or its flight already ended in a box),
+        False when the presses (tries of them) did not launch it."""
+        presses = 0
+        while presses < tries:
+            for a, d in self.swing(origin, timeout):
+                # The launch comes with the next aiming step or the one after.
+                if all(good(a + d * k, d) for k in (1, 2, 3)):
+                    break
+            else:
+                if presses:
+                    return False
+                raise Skip("the arrow never swung to the angle wanted")
+            self.press(key, hold)
+            presses += 1
+            if self.launched(origin):
+                return True
+        return False
+
+    def launched(self, origin, timeout=3):
+        """The arrow flies, or its flight has already ended in a box."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            p = self.pose(origin)
+            if (p and p.flown()) or (p is None and self.box_up()):
+                return True
+            time.sleep(0.003)
+        return self.box_up() is not None
+
+
+def out_of_board(angle, _direction=0):
+    """Far to the side the arrow leaves the board whatever the targets."""
+    return abs(angle) >= 44
+
+
+def far_out(angle, direction):
+    """Far to the side and swinging outwards: the swing turns back at 64,
+    so 0.2 s (12 steps at Très rapide, 18 on a slow machine) later the arrow
+    still points out of the board."""
+    return abs(angle) >= 56 and angle * direction > 0
+
+
+def near(want, slack):
+    return lambda angle, _direction: abs(angle - want) <= slack
