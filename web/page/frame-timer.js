@@ -12,15 +12,14 @@ const slack = 0.5;
 export class FrameTimer {
   #onTick;
   #enabled = false;
-  #interval;
+  #interval = 0;
   #base = 0;
   #frame = 0;
   #stopped = false;
   #listening = new AbortController();
 
-  constructor(onTick, interval) {
+  constructor(onTick) {
     this.#onTick = onTick;
-    this.#interval = interval;
     const signal = this.#listening.signal;
     const comeBack = () => {
       this.#base = performance.now();

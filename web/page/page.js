@@ -7,8 +7,6 @@ import { Dialogs } from './dialogs.js';
 import { FrameTimer } from './frame-timer.js';
 import { LaunchInput } from './launch-input.js';
 
-const designInterval = 50; // the frame timer's interval before the first choice
-
 // Every face the page uses, loaded before anything shows so that the first
 // dialog and the first board are drawn in their own fonts.
 const faces = [
@@ -26,7 +24,7 @@ class MainWindow {
   #busy = false; // a call into the game waits for the player
   #dialogs = new Dialogs(document);
   #board = new BoardCanvas($('board'));
-  #timer = new FrameTimer(() => this.#call('tb_tick'), designInterval);
+  #timer = new FrameTimer(() => this.#call('tb_tick')); // the game sets its interval
   #input = new LaunchInput(() => this.#dialogs.open);
   #listening = new AbortController();
 
@@ -88,8 +86,23 @@ class MainWindow {
   #call(name) {
     if (this.#busy) return;
     this.#busy = true;
-    this.#game.ccall(name, null, ['number'], [this.#window], { async: true })
-      .finally(() => (this.#busy = false));
+    let settled;
+    try {
+      settled = this.#game.ccall(name, null, ['number'], [this.#window], { async: true });
+    } catch (error) {
+      settled = Promise.reject(error);
+    }
+    settled.then(() => (this.#busy = false), (error) => this.#crashed(error));
+  }
+
+  // The module stopped on an error of its own: say so once, and stop.
+  #crashed(error) {
+    this.#timer.stop();
+    this.#input.stop();
+    this.#listening.abort();
+    $('main-window').hidden = true;
+    fail("Le jeu s'est arrêté sur une erreur.");
+    throw error;
   }
 
   // A resize waits for nothing: it may come while a box is open.
