@@ -12,6 +12,13 @@ Foreground::Foreground(QWidget* mainWindow)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Foreground::FocusWindowChanged);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &Foreground::ApplicationStateChanged);
+    waitLimit_.setSingleShot(true);
+    waitLimit_.setInterval(WaitLimitMs);
+    connect(&waitLimit_, &QTimer::timeout, this, [this] {
+        boxJustClosed_ = false;
+        CheckForAnotherProgram();
+        Changed();
+    });
     anotherProgram_.setInterval(250);
     connect(&anotherProgram_, &QTimer::timeout, this, [this] {
         CheckForAnotherProgram();
@@ -21,6 +28,7 @@ Foreground::Foreground(QWidget* mainWindow)
 
 void Foreground::BoxClosed() {
     boxJustClosed_ = true;
+    waitLimit_.start();
     Changed();
 }
 
@@ -35,9 +43,12 @@ bool Foreground::MainWindowForeground() const {
 }
 
 void Foreground::FocusWindowChanged() {
-    // Any window taking the focus ends the wait: the main window (confirmed),
-    // a new box, or another window.
-    if (QGuiApplication::focusWindow())
+    // Another window of the game's taking the focus (a new box) ends the
+    // wait; so does the main window's, except on X11, where Qt reports it
+    // active as it asks for it and may report the game inactive right after.
+    // There only the X server's word, or the time limit, ends the wait.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && (focus != mainWindow_->windowHandle() || !x11::Available()))
         boxJustClosed_ = false;
     CheckForAnotherProgram();
     Changed();

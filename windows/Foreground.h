@@ -11,9 +11,9 @@ class QWidget;
 // as the foreground window. As on the desktop the game was made for, the
 // owner of a box becomes the foreground window the moment the box closes,
 // without waiting for the window system to say so (X11 says it some
-// milliseconds later, some compositors seconds later). That holds until the
+// milliseconds later, some compositors a second later). That holds until the
 // main window is confirmed active, or another window takes the focus, or the
-// window system says that another program has it.
+// window system says that another program has it, and a few seconds at most.
 class Foreground : public QObject {
 public:
     explicit Foreground(QWidget* mainWindow);
@@ -41,6 +41,10 @@ private:
     // A box has closed and the window system has not yet confirmed the main
     // window as active.
     bool boxJustClosed_ = false;
+    // The longest a closed box keeps the game in front without the window
+    // system's word: longer than any window system seen takes to give it.
+    static constexpr int WaitLimitMs = 3000;
+    QTimer waitLimit_;
     // While waiting with no window of the game's active, X11 is asked now and
     // then whether another program took the focus meanwhile: it tells the
     // game nothing more once the game has lost the focus.

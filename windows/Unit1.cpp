@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -80,6 +81,7 @@ TForm1::TForm1()
     PaintRed(Button1);
     Button1->setGeometry(344, 8, 153, 33);
     Button1->setAutoDefault(true); // Enter presses it, as Space does
+    Button1->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
     DXTimer1 = new FrameTimer([this] { DXTimer1Timer(); }, this);
@@ -196,6 +198,14 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Enter held down on a box closes it, then repeats into the main window:
+    // the speed button takes a press, not a key's repeats (or the speed
+    // dialog would open and close for as long as a child leans on Enter).
+    if (watched == Button1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            return true;
+    }
     // The window system lost part of what the window showed (a box over it
     // moved or closed): that part shows the back surface as it is now, which
     // may be a board no tick has presented yet.

@@ -62,21 +62,29 @@ bool Available() {
     return Connection() != nullptr;
 }
 
+namespace {
+
+// The window holding the X input focus; 0 when unknown.
+xcb_window_t FocusWindow(xcb_connection_t* c) {
+    const ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return focus ? focus->focus : XCB_NONE;
+}
+
+bool Nowhere(xcb_connection_t* c, xcb_window_t window) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT ||
+           (screen && window == screen->root);
+}
+
+} // namespace
+
 bool AnotherProgramHasFocus() {
     xcb_connection_t* c = Connection();
     if (!c)
         return false;
-    const ReplyPtr<xcb_get_input_focus_reply_t> focus(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-    if (!focus)
-        return false;
-    const xcb_window_t window = focus->focus;
-    if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT)
-        return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (screen && window == screen->root)
-        return false;
-    return !IsOneOfOurs(window);
+    const xcb_window_t window = FocusWindow(c);
+    return !Nowhere(c, window) && !IsOneOfOurs(window);
 }
 
 std::vector<bool> KeysDown(const std::vector<int>& keyCodes) {

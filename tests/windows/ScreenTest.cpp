@@ -4,8 +4,10 @@
 #include "Session.h"
 
 #include <QExposeEvent>
+#include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -125,4 +127,38 @@ TEST(Screen, ScreenHoldsTheSurfaceAfterEveryKindOfFrame) {
     };
     EXPECT_EQ(session.Run(), 0);
     EXPECT_EQ(kinds, (std::set<std::string>{"aiming", "flying", "question start", "resized"}));
+}
+
+// Enter held down on a box closes it, then the keyboard repeats it into the
+// main window, where "Changer la vitesse" has the focus: a repeat must not
+// press it (the speed dialog would open and close for as long as Enter is
+// held), while a real press still does.
+TEST(Screen, RepeatedEnterDoesNotPressTheSpeedButton) {
+    Session session;
+    bool tried = false;
+    session.onModal = [&](QWidget* modal, const std::string& what) {
+        if (what == "speed" && tried) {
+            Session::Press(modal, Qt::Key_Return);
+            session.Quit();
+            return;
+        }
+        Session::Press(modal, Qt::Key_Return);
+    };
+    session.onPlay = [&] {
+        if (tried)
+            return;
+        tried = true;
+        QPushButton* button = session.form1.Button1;
+        ASSERT_EQ(session.form1.focusWidget(), button);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                             true);
+            QApplication::sendEvent(button, &repeat);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a repeat pressed the button";
+        }
+        QTimer::singleShot(0, button, [button] { QTest::keyClick(button, Qt::Key_Return); });
+    };
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(std::count(session.seen.begin(), session.seen.end(), "speed"), 2)
+        << "the speed dialog at the start, then once for the real press";
 }
