@@ -54,7 +54,16 @@ export async function startServer() {
     });
     server.on('exit', (code) => reject(new Error(`web/serve ended (${code}): ${seen}`)));
   });
-  return { url, close: () => server.kill() };
+  // Not left behind if the tests end on an error.
+  const stop = () => server.kill();
+  process.once('exit', stop);
+  return {
+    url,
+    close: () => {
+      process.off('exit', stop);
+      stop();
+    },
+  };
 }
 
 export async function launchBrowser() {
