@@ -60,9 +60,11 @@ class Player:
         return self.screen.windows()
 
     def wait_top(self, title, size=None, timeout=20, what=None):
-        """Waits until the topmost window has this title (and client size),
-        has the keyboard and stays where it is (a window may be placed by
-        the window system first, then moved by the game)."""
+        """Waits until the topmost window has this title (or one of these
+        titles) and client size, has the keyboard and stays as it is (the
+        window system may place a window first and the game move it, and a
+        window is read right only once it has drawn itself)."""
+        titles = (title,) if isinstance(title, str) else tuple(title)
         previous = [None]
 
         def ready():
@@ -70,7 +72,7 @@ class Player:
                 raise Skip(f"the game ended with status {self.proc.returncode}")
             wins = self.windows()
             top = wins[0] if wins else None
-            if top is None or top.title != title or (size is not None and top.size != size) \
+            if top is None or top.title not in titles or (size is not None and top.size != size) \
                     or not self.screen.ready_for_keys(top):
                 previous[0] = None
                 return None
@@ -81,7 +83,7 @@ class Player:
                 return None
             return top
         try:
-            return wait_until(ready, timeout, what or f"window {title!r}")
+            return wait_until(ready, timeout, what or f"window {titles}")
         except TimeoutError as e:
             self.shot("timeout")
             raise Skip(f"{e}; windows: {self.windows()}")
@@ -97,11 +99,8 @@ class Player:
         return wins[0] if wins and wins[0].title in (BOX, CONFIRMATION) else None
 
     def wait_box(self, timeout=10):
-        """The box on top, once it has the keyboard."""
-        def ready():
-            box = self.box_up()
-            return box if box and self.screen.ready_for_keys(box) else None
-        return wait_until(ready, timeout, "a message box")
+        """The box on top, once it has the keyboard and has drawn itself."""
+        return self.wait_top((BOX, CONFIRMATION), timeout=timeout, what="a message box")
 
     def same_box(self, box):
         top = self.box_up()

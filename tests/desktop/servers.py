@@ -62,6 +62,9 @@ class Session:
         self.kind = kind
         self.out = out
         os.makedirs(out, exist_ok=True)
+        for name in os.listdir(out):  # what an earlier run left
+            if name.endswith((".png", ".log")):
+                os.remove(os.path.join(out, name))
         self.procs = Processes(out)
         self.runtime = tempfile.mkdtemp(prefix="tambrelune-desktop-")
         os.chmod(self.runtime, 0o700)

@@ -280,7 +280,7 @@ def check_bibliographie_first(p, origin, rnd, bib):
         return
     p.shot("bibliographie")
     p.dismiss(box)
-    following = wait_until(p.box_up, 5, "the second question's box")
+    following = p.wait_box(timeout=5)
     p.checks.check("an arrow in Bibliographie answers the first question",
                    following.title == BOX and following.h <= rnd.one_line,
                    f"then {following}")
