@@ -14,6 +14,7 @@ reports every fault it can see; the exit status is 0 when every check passed."""
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -512,6 +513,15 @@ def install(cmake, build, stage):
     return os.path.join(stage, "games", "tambrelune")
 
 
+TOOLS = {
+    "openbox": ["Xvfb", "openbox", "xprop", "xdotool"],
+    "xfwm4": ["Xvfb", "xfwm4", "dbus-daemon", "xprop", "xdotool"],
+    "weston": ["Xvfb", "weston", "weston-debug", "xwininfo"],
+    "xwayland": ["Xvfb", "weston", "weston-debug", "xwininfo", "Xwayland", "xprop"],
+    "density": ["Xvfb", "openbox", "xprop"],
+}
+
+
 def main():
     parser = argparse.ArgumentParser()
     where = parser.add_mutually_exclusive_group(required=True)
@@ -522,6 +532,10 @@ def main():
                         choices=["openbox", "xfwm4", "weston", "xwayland", "density"])
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
+    missing = [tool for tool in TOOLS[args.server] if not shutil.which(tool)]
+    if missing:
+        print(f"[{args.server}] missing {' '.join(missing)} (tools/setup test installs them)")
+        return 1
     checks = Checks(args.server)
     binary = args.game or install(args.cmake, args.build, os.path.join(args.out, "stage"))
     kind = "openbox" if args.server == "density" else args.server
