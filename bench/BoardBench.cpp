@@ -66,7 +66,7 @@ void QuestionStartForm(benchmark::State& state) {
 // The arrow alone over every angle of the swing, in 16.16 fixed point as the
 // game draws it and by the plain rule in doubles, at x 1 and x 2.
 template <auto Draw> void Arrow(benchmark::State& state) {
-    const double scale = static_cast<double>(state.range(0));
+    const auto scale = static_cast<double>(state.range(0));
     const int width = drawing::DeviceLength(688, scale);
     const int height = drawing::DeviceLength(400, scale);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, drawing::Yellow);
