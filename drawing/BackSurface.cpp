@@ -78,8 +78,8 @@ int BackSurface::TextWidth(const std::string& name) {
     return QFontMetrics(font_).horizontalAdvance(QString::fromStdString(name));
 }
 
-void BackSurface::DrawLabel(PixelView view, double scale, int x, int y, const std::string& name,
-                            bool blackBar) {
+void BackSurface::DrawLabel(const PixelView& view, double scale, int x, int y,
+                            const std::string& name, bool blackBar) {
     QImage target(reinterpret_cast<uchar*>(view.pixels), view.width, view.height,
                   qsizetype{view.stride} * 4, QImage::Format_RGB32);
     target.setDevicePixelRatio(scale);

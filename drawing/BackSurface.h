@@ -59,7 +59,7 @@ public:
 
 private:
     int TextWidth(const std::string& name) override;
-    void DrawLabel(PixelView view, double scale, int x, int y, const std::string& name,
+    void DrawLabel(const PixelView& view, double scale, int x, int y, const std::string& name,
                    bool blackBar) override;
 
     PixelSurface pixels_;

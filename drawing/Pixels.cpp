@@ -47,7 +47,7 @@ bool NarrowFixedSpan(std::int64_t start, std::int64_t step, std::int64_t limit, 
 // `outline` pixels deep and filled with `fill`. A pixel belongs to an ellipse
 // when its centre lies inside or on it, decided in integers so that the disc
 // is exactly symmetric.
-void DrawDisc(PixelView view, PixelRect box, int outline, std::uint32_t fill) {
+void DrawDisc(const PixelView& view, PixelRect box, int outline, std::uint32_t fill) {
     const std::int64_t w = box.Width();
     const std::int64_t h = box.Height();
     if (w <= 0 || h <= 0)
@@ -77,7 +77,8 @@ double Logical(int device, double scale) {
 }
 
 template <typename Sample>
-PixelRect SampleArrow(PixelView view, int x, int y, int angle, double scale, Sample&& sampleRow) {
+PixelRect SampleArrow(const PixelView& view, int x, int y, int angle, double scale,
+                      Sample&& sampleRow) {
     const PixelRect box = ArrowBounds(view, x, y, angle, scale);
     for (int v = box.top; v < box.bottom; ++v)
         sampleRow(view.Row(v), v);
@@ -109,24 +110,24 @@ int DeviceLength(int logical, double scale) {
     return static_cast<int>(std::lround(logical * scale));
 }
 
-void Fill(PixelView view, std::uint32_t value) {
+void Fill(const PixelView& view, std::uint32_t value) {
     FillRect(view, view.Bounds(), value);
 }
 
-void FillRect(PixelView view, PixelRect rect, std::uint32_t value) {
+void FillRect(const PixelView& view, PixelRect rect, std::uint32_t value) {
     rect = rect.Intersected(view.Bounds());
     for (int y = rect.top; y < rect.bottom; ++y)
         std::fill(view.Row(y) + rect.left, view.Row(y) + rect.right, value);
 }
 
-void CopyRect(PixelView to, const PixelView& from, PixelRect rect) {
+void CopyRect(const PixelView& to, const PixelView& from, PixelRect rect) {
     rect = rect.Intersected(to.Bounds()).Intersected(from.Bounds());
     const auto bytes = static_cast<std::size_t>(rect.Width()) * sizeof(std::uint32_t);
     for (int y = rect.top; y < rect.bottom; ++y)
         std::memcpy(to.Row(y) + rect.left, from.Row(y) + rect.left, bytes);
 }
 
-void DrawTargets(PixelView view, const game::BoardGeometry& board, double scale) {
+void DrawTargets(const PixelView& view, const game::BoardGeometry& board, double scale) {
     const int outline = std::max(1, game::RoundHalfEven(scale));
     for (int k = 1; k <= game::TargetCount; ++k) {
         const int left = board.Left(k);
@@ -215,8 +216,8 @@ PixelRect ArrowBounds(const PixelView& view, int x, int y, int angle, double sca
     return box.Intersected(view.Bounds());
 }
 
-PixelRect DrawArrowExact(PixelView view, int x, int y, int angle, const ArrowPicture& picture,
-                         double scale) {
+PixelRect DrawArrowExact(const PixelView& view, int x, int y, int angle,
+                         const ArrowPicture& picture, double scale) {
     const double cosA = game::CosAngle(angle);
     const double sinA = game::SinAngle(angle);
     const PixelRect box = ArrowBounds(view, x, y, angle, scale);
@@ -236,7 +237,7 @@ PixelRect DrawArrowExact(PixelView view, int x, int y, int angle, const ArrowPic
     });
 }
 
-PixelRect DrawArrow(PixelView view, int x, int y, int angle, const ArrowPicture& picture,
+PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
                     double scale) {
     constexpr double One = 65536.0; // 16.16 fixed point
     const double cosA = game::CosAngle(angle);
@@ -351,7 +352,7 @@ PixelRect PixelSurface::TakeChanged() {
     return changed;
 }
 
-void PixelSurface::PaintBoard(PixelView view, game::BoardForm form,
+void PixelSurface::PaintBoard(const PixelView& view, game::BoardForm form,
                               const std::array<std::string, game::TargetCount>& names,
                               int clientWidth, LabelPainter& labels) const {
     Fill(view, Yellow);

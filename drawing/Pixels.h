@@ -61,15 +61,15 @@ int ToDevice(double logical, double scale);
 // The device size of a logical length, as the window system rounds it.
 int DeviceLength(int logical, double scale);
 
-void Fill(PixelView view, std::uint32_t value);
-void FillRect(PixelView view, PixelRect rect, std::uint32_t value);
+void Fill(const PixelView& view, std::uint32_t value);
+void FillRect(const PixelView& view, PixelRect rect, std::uint32_t value);
 // Copies a rectangle from a view of the same size.
-void CopyRect(PixelView to, const PixelView& from, PixelRect rect);
+void CopyRect(const PixelView& to, const PixelView& from, PixelRect rect);
 
 // The four concentric discs of every target, each with a 1-pixel black outline
 // (one logical pixel, rounded to whole device pixels): yellow, red, yellow,
 // red, with the box's right and bottom edges exclusive.
-void DrawTargets(PixelView view, const game::BoardGeometry& board, double scale);
+void DrawTargets(const PixelView& view, const game::BoardGeometry& board, double scale);
 
 // Where the label of a name w logical pixels wide starts (logical pixels):
 // centred under target k, its text cell's top at a + 30.
@@ -104,13 +104,13 @@ PixelRect ArrowBounds(const PixelView& view, int x, int y, int angle, double sca
 // (1/256 of a turn, clockwise), sampling it at every device pixel of its box
 // (nearest pixel, white transparent). Steps along each row in 16.16 fixed
 // point. Returns the box it visited.
-PixelRect DrawArrow(PixelView view, int x, int y, int angle, const ArrowPicture& picture,
+PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
                     double scale = 1.0);
 
 // The same picture by the plain per-pixel rule in double precision: the
 // reference the fixed-point loop is held to.
-PixelRect DrawArrowExact(PixelView view, int x, int y, int angle, const ArrowPicture& picture,
-                         double scale = 1.0);
+PixelRect DrawArrowExact(const PixelView& view, int x, int y, int angle,
+                         const ArrowPicture& picture, double scale = 1.0);
 
 // Draws the labels' text: the one thing each toolkit does its own way.
 class LabelPainter {
@@ -121,8 +121,8 @@ public:
     // Writes a name with its text cell's top-left corner at the logical
     // point (x, y): black glyphs on a transparent background, or, with
     // blackBar, on a black cell w x 13 (the glyphs then disappear in it).
-    virtual void DrawLabel(PixelView view, double scale, int x, int y, const std::string& name,
-                           bool blackBar) = 0;
+    virtual void DrawLabel(const PixelView& view, double scale, int x, int y,
+                           const std::string& name, bool blackBar) = 0;
 };
 
 // The back surface: a buffer at device pixels that persists from frame to
@@ -159,7 +159,7 @@ public:
     PixelRect TakeChanged();
 
 private:
-    void PaintBoard(PixelView view, game::BoardForm form,
+    void PaintBoard(const PixelView& view, game::BoardForm form,
                     const std::array<std::string, game::TargetCount>& names, int clientWidth,
                     LabelPainter& labels) const;
     void Changed(const PixelRect& rect) { changed_ = changed_.United(rect); }

@@ -33,7 +33,7 @@ int CanvasLabels::TextWidth(const std::string& name) {
     return page_label_width(name.c_str());
 }
 
-void CanvasLabels::DrawLabel(drawing::PixelView view, double scale, int x, int y,
+void CanvasLabels::DrawLabel(const drawing::PixelView& view, double scale, int x, int y,
                              const std::string& name, bool blackBar) {
     const int w = TextWidth(name);
     const drawing::PixelRect cell{drawing::ToDevice(x, scale), drawing::ToDevice(y, scale),

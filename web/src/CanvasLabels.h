@@ -12,8 +12,8 @@
 class CanvasLabels final : public drawing::LabelPainter {
 public:
     int TextWidth(const std::string& name) override;
-    void DrawLabel(drawing::PixelView view, double scale, int x, int y, const std::string& name,
-                   bool blackBar) override;
+    void DrawLabel(const drawing::PixelView& view, double scale, int x, int y,
+                   const std::string& name, bool blackBar) override;
 
 private:
     std::vector<std::uint8_t> coverage_;

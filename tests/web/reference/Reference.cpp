@@ -38,7 +38,8 @@ constexpr std::uint32_t LightGrey = 0xFFC0C0C0;
 class NoLabels final : public drawing::LabelPainter {
 public:
     int TextWidth(const std::string&) override { return 0; }
-    void DrawLabel(drawing::PixelView, double, int, int, const std::string&, bool) override {}
+    void DrawLabel(const drawing::PixelView&, double, int, int, const std::string&, bool) override {
+    }
 };
 
 // Only the sizes: enough for the game's aiming step to place the arrow.
