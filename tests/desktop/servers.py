@@ -1,8 +1,10 @@
 """Display servers started for one session and stopped with it: Xvfb on a
 free display number, a window manager (openbox or xfwm4) or weston on top
 of it, and the game itself. Every process is started in its own process
-group and ended by its id."""
+group and ended by its id; should the session itself be killed (a test
+time-out), the kernel ends them too."""
 
+import ctypes
 import os
 import re
 import signal
@@ -25,6 +27,17 @@ def wait_until(condition, timeout, what, interval=0.02):
         time.sleep(interval)
 
 
+_libc = ctypes.CDLL(None, use_errno=True)
+PR_SET_PDEATHSIG = 1
+
+
+def _ends_with_session(sig):
+    """Makes a child receive sig when the session's process dies."""
+    def arrange():  # runs in the child, before it starts its program
+        _libc.prctl(PR_SET_PDEATHSIG, sig)
+    return arrange
+
+
 class Processes:
     """The processes of one session, stopped in reverse order of start."""
 
@@ -32,10 +45,11 @@ class Processes:
         self.logs = logs
         self.started = []
 
-    def start(self, name, args, env, **kwargs):
+    def start(self, name, args, env, orphan_signal=signal.SIGTERM, **kwargs):
         log = open(os.path.join(self.logs, name + ".log"), "wb")
         proc = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT,
-                                stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
+                                stdin=subprocess.DEVNULL, start_new_session=True,
+                                preexec_fn=_ends_with_session(orphan_signal), **kwargs)
         log.close()
         self.started.append((name, proc))
         return proc
@@ -66,7 +80,15 @@ class Session:
             if name.endswith((".png", ".log")):
                 os.remove(os.path.join(out, name))
         self.procs = Processes(out)
-        self.runtime = tempfile.mkdtemp(prefix="tambrelune-desktop-")
+        # The servers' sockets live here: in the session's folder when its
+        # path leaves room for a socket name (108 bytes at most), so that
+        # even a killed session leaves nothing behind in /tmp.
+        self.runtime = os.path.join(os.path.abspath(out), "run")
+        if len(self.runtime) > 80:
+            self.runtime = tempfile.mkdtemp(prefix="tambrelune-desktop-")
+        else:
+            subprocess.run(["rm", "-rf", self.runtime], check=False)
+            os.mkdir(self.runtime)
         os.chmod(self.runtime, 0o700)
         self.width, self.height = width, height
         self.base_env = {
@@ -171,7 +193,8 @@ class Session:
         args = ["weston", "--backend=x11-backend.so", f"--width={self.width - 80}",
                 f"--height={self.height - 64}", f"--socket={socket}", f"--config={config}",
                 "--debug", "--idle-time=0", f"--log={own_log}"]
-        self.procs.start("weston", args, env)
+        # weston spins rather than quits when its X server goes first.
+        self.procs.start("weston", args, env, orphan_signal=signal.SIGKILL)
         wait_until(lambda: os.path.exists(os.path.join(self.runtime, socket)), 20,
                    "weston's socket")
         self.weston_window = wait_until(self._weston_window, 20, "weston's output window")

@@ -15,6 +15,7 @@ reports every fault it can see; the exit status is 0 when every check passed."""
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -532,6 +533,8 @@ def main():
                         choices=["openbox", "xfwm4", "weston", "xwayland", "density"])
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
+    # A time-out's SIGTERM unwinds the session, which stops its servers.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
     missing = [tool for tool in TOOLS[args.server] if not shutil.which(tool)]
     if missing:
         print(f"[{args.server}] missing {' '.join(missing)} (tools/setup test installs them)")
