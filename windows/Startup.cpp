@@ -38,12 +38,6 @@ void OnSignal(int) {
 } // namespace
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
-    // A frame of the game changes a few tens of thousands of pixels. On X11,
-    // Qt's shared-memory copy to the screen waits for the server's word that
-    // the last copy is done before each paint, which costs more than sending
-    // those pixels down the socket.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
