@@ -76,15 +76,6 @@ double Logical(int device, double scale) {
     return device / scale;
 }
 
-template <typename Sample>
-PixelRect SampleArrow(const PixelView& view, int x, int y, int angle, double scale,
-                      Sample&& sampleRow) {
-    const PixelRect box = ArrowBounds(view, x, y, angle, scale);
-    for (int v = box.top; v < box.bottom; ++v)
-        sampleRow(view.Row(v), v);
-    return box;
-}
-
 } // namespace
 
 PixelRect PixelRect::United(const PixelRect& other) const {
@@ -221,7 +212,8 @@ PixelRect DrawArrowExact(const PixelView& view, int x, int y, int angle,
     const double cosA = game::CosAngle(angle);
     const double sinA = game::SinAngle(angle);
     const PixelRect box = ArrowBounds(view, x, y, angle, scale);
-    return SampleArrow(view, x, y, angle, scale, [&](std::uint32_t* line, int v) {
+    for (int v = box.top; v < box.bottom; ++v) {
+        std::uint32_t* line = view.Row(v);
         const double dy = Logical(v, scale) - y;
         for (int u = box.left; u < box.right; ++u) {
             const double dx = Logical(u, scale) - x;
@@ -234,7 +226,8 @@ PixelRect DrawArrowExact(const PixelView& view, int x, int y, int angle,
                     picture.At(static_cast<int>(column), static_cast<int>(row)))
                 line[u] = pixel;
         }
-    });
+    }
+    return box;
 }
 
 PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
@@ -249,7 +242,8 @@ PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowP
     const auto columnStep = static_cast<std::int64_t>(std::lround(cosA / scale * One));
     const auto rowStep = static_cast<std::int64_t>(std::lround(-sinA / scale * One));
     const double dxLeft = Logical(box.left, scale) - x;
-    return SampleArrow(view, x, y, angle, scale, [&](std::uint32_t* line, int v) {
+    for (int v = box.top; v < box.bottom; ++v) {
+        std::uint32_t* line = view.Row(v);
         const double dy = Logical(v, scale) - y;
         // Rounded to the nearest step, so that a sample sitting exactly on a
         // pixel's edge (the table's 6e-17 aside) stays on it.
@@ -260,7 +254,7 @@ PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowP
         if (!NarrowFixedSpan(column0, columnStep, std::int64_t{ArrowPicture::Width} << 16, lo,
                              hi) ||
             !NarrowFixedSpan(row0, rowStep, std::int64_t{ArrowPicture::Height} << 16, lo, hi))
-            return;
+            continue;
         std::int64_t column = column0 + lo * columnStep;
         std::int64_t row = row0 + lo * rowStep;
         std::uint32_t* out = line + box.left + lo;
@@ -268,7 +262,8 @@ PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowP
             if (const std::uint32_t pixel =
                     picture.At(static_cast<int>(column >> 16), static_cast<int>(row >> 16)))
                 *out = pixel;
-    });
+    }
+    return box;
 }
 
 bool PixelSurface::Create(int logicalWidth, int logicalHeight, double scale) {
