@@ -13,9 +13,12 @@ DesignDialog::DesignDialog(const char* caption, QSize outerSize)
 }
 
 void DesignDialog::ShowModal() {
-    if (owner_ && owner_->isVisible() && parentWidget() != owner_) {
+    // A child of a minimised window may not show at all: the dialog then
+    // stands alone, as before the main window was on screen.
+    QWidget* parent = owner_ && owner_->isVisible() && !owner_->isMinimized() ? owner_ : nullptr;
+    if (parentWidget() != parent) {
         const QPoint where = pos();
-        setParent(owner_, windowFlags()); // a new parent resets the flags and the place
+        setParent(parent, windowFlags()); // a new parent resets the flags and the place
         move(where);
     }
     if (!shown_) {

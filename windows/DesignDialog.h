@@ -10,8 +10,9 @@ class DesignDialog : public QDialog {
 public:
     DesignDialog(const char* caption, QSize outerSize);
 
-    // The main window: once it is on screen, the dialog shows as its child,
-    // which is what lets a compositor place the dialog over it.
+    // The main window: while it is on screen (and not minimised), the dialog
+    // shows as its child, which is what lets a compositor place the dialog
+    // over it.
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
     // Shows the dialog modally and returns when it closes.
