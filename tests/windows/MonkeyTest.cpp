@@ -31,8 +31,16 @@ struct Monkey {
         session.onModal = [this](QWidget* modal, const std::string& what) { Answer(modal, what); };
         session.whileModal = [this](QWidget*) {
             Check(!session.form1.DXTimer1->Enabled(), "the timer runs while a box is open");
+            QuitAfterDeadline();
         };
         session.onPlay = [this] { Play(); };
+    }
+
+    // The run's time is up: the session ends where it stands, a box open or not.
+    QElapsedTimer* clock = nullptr;
+    void QuitAfterDeadline() {
+        if (clock && clock->elapsed() >= TimeBudgetMs)
+            session.Quit();
     }
 
     int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -102,6 +110,7 @@ struct Monkey {
         f.DXTimer1->SetRefreshRate(1000); // a fast display, so the ticks add up quickly
         if (f.DXTimer1->TickCount() >= TickBudget)
             session.Quit();
+        QuitAfterDeadline();
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         switch (Roll(200)) {
         case 0:
@@ -179,6 +188,7 @@ TEST(Monkey, PlaysThroughTheRealWindowsWithoutBreakingTheGame) {
     clock.start();
     while (ticks < TickBudget && clock.elapsed() < TimeBudgetMs) {
         Monkey monkey(rng);
+        monkey.clock = &clock;
         const int status =
             monkey.session.Run(static_cast<int>(TimeBudgetMs - clock.elapsed()) + 5000);
         ++sessions;
