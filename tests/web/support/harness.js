@@ -125,6 +125,7 @@ export async function openGame(browser, url,
   const player = new Player(page, context);
   await page.setViewport({ width, height, deviceScaleFactor: scale });
   await page.evaluateOnNewDocument(recordPaints);
+  await page.evaluateOnNewDocument(holdableFrames);
   if (before) await page.evaluateOnNewDocument(before);
   // TAMBRELUNE_TEST_SLOWDOWN=4 runs the page as on a processor four times
   // slower: a check of the tests' own reliability on a loaded machine.
@@ -148,6 +149,40 @@ function recordPaints() {
       if (paints.length > 4000) paints.splice(0, 2000);
     }
     return put.apply(this, args);
+  };
+}
+
+// Lets a test hold the page's animation frames for a moment: while they are
+// held, the callbacks asked for wait, and they run on the first frame after.
+// A player's reflexes are then as quick as wanted on a loaded machine: the key
+// goes down between two ticks, however long the key event takes to arrive.
+function holdableFrames() {
+  const request = window.requestAnimationFrame.bind(window);
+  const cancel = window.cancelAnimationFrame.bind(window);
+  let held = null; // id -> callback, while held
+  let lastHeld = 0;
+  const asked = new Map(); // the id given while held -> the real id since
+  window.requestAnimationFrame = (callback) => {
+    if (!held) return request(callback);
+    held.set(--lastHeld, callback);
+    return lastHeld;
+  };
+  window.cancelAnimationFrame = (id) => {
+    if (id >= 0) return cancel(id);
+    if (held?.delete(id)) return undefined;
+    if (asked.has(id)) cancel(asked.get(id));
+    return undefined;
+  };
+  window.tambreluneFrames = {
+    hold: () => {
+      held ??= new Map();
+    },
+    release: () => {
+      const waiting = held ?? new Map();
+      held = null;
+      asked.clear();
+      for (const [id, callback] of waiting) asked.set(id, request(callback));
+    },
   };
 }
 
@@ -271,7 +306,9 @@ export class Player {
   // first half of a run of `angles` until it flies, as a player who knows
   // where the angles lead: the eye reports the angle of every frame, and the
   // key goes down when the next tick's angle has more of the run ahead of it
-  // than behind, so that a launch a few ticks late still gets there.
+  // than behind, so that a launch a tick late still gets there. The frames
+  // are held from that moment until the key is down, so that the game cannot
+  // swing on while the key event is on its way.
   // Another way of launching: press() and release() instead of the key.
   async launchAt(angles, {
     press = () => this.page.keyboard.down('ArrowUp'),
@@ -286,9 +323,15 @@ export class Player {
       while (wanted.includes(next + ahead * direction)) ahead++;
       let behind = 0;
       while (wanted.includes(next - (behind + 1) * direction)) behind++;
-      return ahead > behind;
+      if (ahead <= behind) return false;
+      window.tambreluneFrames.hold();
+      return true;
     }, { timeout, polling: 'raf' }, angles);
-    await press();
+    try {
+      await press();
+    } finally {
+      await this.page.evaluate(() => window.tambreluneFrames.release());
+    }
     await this.page.waitForFunction(() => !window.tambreluneEye.state().aiming ||
       document.querySelector('dialog[open]'), { timeout, polling: 'raf' });
     await release();
