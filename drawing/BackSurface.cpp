@@ -62,8 +62,7 @@ bool BackSurface::Create(QSize size, double scale) {
     return true;
 }
 
-QRect BackSurface::TakeChanged() {
-    const PixelRect r = pixels_.TakeChanged();
+QRect BackSurface::Logical(const PixelRect& r) const {
     if (r.Empty())
         return {};
     const double s = pixels_.Scale();

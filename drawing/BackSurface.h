@@ -55,7 +55,11 @@ public:
     const QImage& Image() const { return image_; }
     double Scale() const { return pixels_.Scale(); }
     // The logical rectangle holding every pixel changed since the last call.
-    QRect TakeChanged();
+    QRect TakeChanged() { return Logical(TakeChangedPixels()); }
+    // The same in device pixels.
+    PixelRect TakeChangedPixels() { return pixels_.TakeChanged(); }
+    // The logical rectangle holding a rectangle of device pixels.
+    QRect Logical(const PixelRect& r) const;
 
 private:
     int TextWidth(const std::string& name) override;

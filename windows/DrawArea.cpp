@@ -47,9 +47,25 @@ bool DrawArea::CanDraw() {
 
 void DrawArea::Present() {
     // Only what changed since the last frame goes to the screen.
-    const QRect changed = surface_.TakeChanged();
-    if (presenting_ && !changed.isEmpty())
-        update(changed);
+    const drawing::PixelRect changed = surface_.TakeChangedPixels();
+    if (!presenting_ || changed.Empty() || PutStraight(changed))
+        return;
+    update(surface_.Logical(changed));
+}
+
+bool DrawArea::PutStraight(const drawing::PixelRect& changed) {
+    // Qt's copy of the window may keep an older frame here: the window
+    // system's repaints are painted from the surface again (see TForm1's
+    // expose filter), never shown from that copy.
+    QWidget* top = window();
+    if (!isVisible() || top->isMinimized())
+        return false;
+    const QImage& image = surface_.Image();
+    const QPoint at = mapTo(top, QPoint(0, 0)) * surface_.Scale();
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constScanLine(changed.top));
+    const int stride = static_cast<int>(image.bytesPerLine() / 4);
+    return presenter_.Put(top, pixels + changed.left, stride, at.x() + changed.left,
+                          at.y() + changed.top, changed.Width(), changed.Height());
 }
 
 void DrawArea::FillBlack() {

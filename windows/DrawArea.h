@@ -1,11 +1,13 @@
 #pragma once
 
 #include "BackSurface.h"
+#include "SharedPresenter.h"
 
 #include <QWidget>
 
 // The drawing area: owns the back surface and shows it, unscaled, at its top
-// left corner. Present and every repaint copy the surface to the screen.
+// left corner. Present copies what changed since the last frame to the
+// screen; every repaint the window system asks for copies what it asks for.
 class DrawArea : public QWidget {
 public:
     explicit DrawArea(QWidget* parent);
@@ -36,7 +38,11 @@ private:
     // The surface anew at the area's size and density; says so when it cannot be had.
     bool Recreate();
 
+    // On X11, small frames go to the screen without Qt's painting.
+    bool PutStraight(const drawing::PixelRect& changed);
+
     drawing::BackSurface surface_;
+    x11::SharedPresenter presenter_;
     bool initialized_ = false;
     bool presenting_ = true;
 };

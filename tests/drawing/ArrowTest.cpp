@@ -315,8 +315,9 @@ TEST_F(Arrow, HighDensitySamplesThePictureAtEveryDevicePixel) {
             EXPECT_EQ(offEdge, 0);
             // About scale squared as many pixels as at x 1.
             EXPECT_GT(drawn, 0.8 * scale * scale * 5000);
-            if (angle == 0)
+            if (angle == 0) {
                 EXPECT_EQ(top, ToDevice(200 - 144, scale));
+            }
         }
     }
 }

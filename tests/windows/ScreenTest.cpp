@@ -22,6 +22,14 @@ QImage OnScreen(TForm1& form) {
     return window.copy(QRect(QPoint(0, 0), board)).convertToFormat(QImage::Format_RGB32);
 }
 
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 QImage Surface(TForm1& form) {
     QImage image = form.DXDraw1->Surface().Image().copy();
     image.setDevicePixelRatio(1);
@@ -127,6 +135,45 @@ TEST(Screen, ScreenHoldsTheSurfaceAfterEveryKindOfFrame) {
     };
     EXPECT_EQ(session.Run(), 0);
     EXPECT_EQ(kinds, (std::set<std::string>{"aiming", "flying", "question start", "resized"}));
+}
+
+// On X11 the small frames of the swing and the flight go to the screen
+// without a paint of the drawing area (Qt's painting is most of the cost of
+// such a frame), and the screen still shows the surface, read back from the
+// X server. Elsewhere they are painted.
+TEST(Screen, SmallFramesReachAnX11ScreenWithoutPainting) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the X11 path needs an X display";
+    Session session;
+    PaintCounter paints;
+    std::uint64_t firstTick = 0;
+    std::uint64_t launchedAt = 0;
+    std::set<std::string> kinds;
+    session.onPlay = [&] {
+        TForm1& f = session.form1;
+        const std::uint64_t ticks = f.DXTimer1->TickCount();
+        if (firstTick == 0) {
+            QCoreApplication::sendPostedEvents(); // the question's first board, painted
+            f.DXDraw1->installEventFilter(&paints);
+            firstTick = ticks;
+        }
+        if (OnScreen(f) != Surface(f)) {
+            ADD_FAILURE() << "the screen is not the surface after tick " << ticks;
+            session.Quit();
+            return;
+        }
+        const bool flying = session.State().Launched != 0;
+        kinds.insert(flying ? "flying" : "aiming");
+        if (flying && launchedAt == 0)
+            launchedAt = ticks;
+        if (launchedAt != 0 && ticks > launchedAt + 10)
+            session.Quit();
+        else if (ticks > firstTick + 10)
+            session.LaunchInto(true);
+    };
+    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(kinds, (std::set<std::string>{"aiming", "flying"}));
+    EXPECT_EQ(paints.count, 0) << "frames were painted through Qt";
 }
 
 // Enter held down on a box closes it, then the keyboard repeats it into the

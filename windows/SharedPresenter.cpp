@@ -1,0 +1,214 @@
+#include "SharedPresenter.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace x11 {
+
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_visualid_t id) {
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen))
+        for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem;
+             xcb_depth_next(&depth))
+            for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
+                 xcb_visualtype_next(&visual))
+                if (visual.data->visual_id == id)
+                    return visual.data;
+    return nullptr;
+}
+
+// Whether the server lays out a 24-bit image as the surface holds its pixels.
+bool ThirtyTwoBitsLowByteFirst(const xcb_setup_t* setup) {
+    if (std::endian::native != std::endian::little ||
+        setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem;
+         xcb_format_next(&format))
+        if (format.data->depth == 24)
+            return format.data->bits_per_pixel == 32;
+    return false;
+}
+
+} // namespace
+
+SharedPresenter::SharedPresenter() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installNativeEventFilter(this);
+}
+
+SharedPresenter::~SharedPresenter() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
+    Detach();
+}
+
+bool SharedPresenter::Put(QWidget* window, const std::uint32_t* pixels, int stride, int x, int y,
+                          int width, int height) {
+    const std::size_t bytes =
+        std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (unusable_ || width <= 0 || height <= 0 || bytes > SegmentBytes || x < 0 || y < 0)
+        return false;
+    xcb_connection_t* c = Connection();
+    if (!c) {
+        unusable_ = true;
+        return false;
+    }
+    if (xcb_connection_has_error(c) || !window->internalWinId())
+        return false;
+    if (!Suits(window->internalWinId()) || !Attach())
+        return false;
+
+    WaitForPreviousPut();
+    auto* out = static_cast<std::uint8_t*>(memory_);
+    const std::size_t rowBytes = std::size_t{4} * static_cast<std::size_t>(width);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(out + rowBytes * static_cast<std::size_t>(row),
+                    pixels + static_cast<std::ptrdiff_t>(row) * stride, rowBytes);
+    const xcb_void_cookie_t put = xcb_shm_put_image(
+        c, static_cast<xcb_window_t>(window_), gc_, static_cast<std::uint16_t>(width),
+        static_cast<std::uint16_t>(height), 0, 0, static_cast<std::uint16_t>(width),
+        static_cast<std::uint16_t>(height), static_cast<std::int16_t>(x),
+        static_cast<std::int16_t>(y), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment_, 0);
+    lastPut_ = static_cast<std::uint16_t>(put.sequence);
+    xcb_flush(c);
+    return true;
+}
+
+bool SharedPresenter::Suits(std::uintptr_t window) {
+    if (window == window_)
+        return windowSuits_;
+    xcb_connection_t* c = Connection();
+    if (gc_ != 0) {
+        xcb_free_gc(c, gc_);
+        gc_ = 0;
+    }
+    window_ = window;
+    windowSuits_ = false;
+    const auto id = static_cast<xcb_window_t>(window);
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &std::free);
+    if (!geometry || !attributes || geometry->depth != 24)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual);
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != 0xff0000 ||
+        visual->green_mask != 0x00ff00 || visual->blue_mask != 0x0000ff ||
+        !ThirtyTwoBitsLowByteFirst(setup))
+        return false;
+    gc_ = xcb_generate_id(c);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(c, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    windowSuits_ = true;
+    return true;
+}
+
+bool SharedPresenter::Attach() {
+    if (memory_)
+        return true;
+    xcb_connection_t* c = Connection();
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
+    const ReplyPtr<xcb_shm_query_version_reply_t> version(
+        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr), &std::free);
+    if (!extension || !extension->present || !version) {
+        unusable_ = true;
+        return false;
+    }
+    shmId_ = shmget(IPC_PRIVATE, SegmentBytes, IPC_CREAT | 0600);
+    if (shmId_ < 0) {
+        unusable_ = true;
+        return false;
+    }
+    void* memory = shmat(shmId_, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(shmId_, IPC_RMID, nullptr);
+        shmId_ = -1;
+        unusable_ = true;
+        return false;
+    }
+    memory_ = memory;
+    segment_ = xcb_generate_id(c);
+    // A server on another machine cannot attach the segment: say no once.
+    const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+        xcb_request_check(
+            c, xcb_shm_attach_checked(c, segment_, static_cast<std::uint32_t>(shmId_), 1)),
+        &std::free);
+    // Marked for removal now, the segment goes once both sides let it go,
+    // even if the game is killed.
+    shmctl(shmId_, IPC_RMID, nullptr);
+    if (error) {
+        segment_ = 0;
+        Detach();
+        unusable_ = true;
+        return false;
+    }
+    completionEvent_ = static_cast<std::uint8_t>(extension->first_event + XCB_SHM_COMPLETION);
+    lastDone_ = lastPut_;
+    return true;
+}
+
+void SharedPresenter::Detach() {
+    xcb_connection_t* c = Connection();
+    if (c && !xcb_connection_has_error(c)) {
+        if (segment_ != 0)
+            xcb_shm_detach(c, segment_);
+        if (gc_ != 0)
+            xcb_free_gc(c, gc_);
+        xcb_flush(c);
+    }
+    segment_ = 0;
+    gc_ = 0;
+    window_ = 0;
+    windowSuits_ = false;
+    if (memory_)
+        shmdt(memory_);
+    memory_ = nullptr;
+    shmId_ = -1;
+}
+
+void SharedPresenter::WaitForPreviousPut() {
+    if (lastDone_ == lastPut_)
+        return;
+    // The server's note that it is done usually came long before the next
+    // frame. When it has not been seen yet, a round trip makes sure: the
+    // server handles one client's requests in order.
+    xcb_connection_t* c = Connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    lastDone_ = lastPut_;
+}
+
+bool SharedPresenter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (!memory_ || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != completionEvent_)
+        return false;
+    const auto* done = static_cast<const xcb_shm_completion_event_t*>(message);
+    if (done->shmseg != segment_)
+        return false;
+    if (done->sequence == lastPut_)
+        lastDone_ = lastPut_;
+    return true;
+}
+
+} // namespace x11

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+
+#include <cstddef>
+#include <cstdint>
+
+class QWidget;
+
+namespace x11 {
+
+// Puts rectangles of the back surface straight into the main window through
+// a segment of memory shared with the X server: one request a frame and no
+// round trip. Qt's backing store would paint the rectangle into an image of
+// its own, wait for the server to be done with the previous frame, then put
+// it the same way: most of a small frame's cost.
+//
+// It works on an X11 display with shared memory, for a window of 24-bit true
+// colour laid out as the surface's pixels (0x00RRGGBB, low byte first).
+// Anywhere else Put answers false and sends nothing; so does a rectangle
+// bigger than the segment (a whole board on a huge window, which is rare):
+// the caller then repaints through Qt.
+class SharedPresenter : private QAbstractNativeEventFilter {
+public:
+    SharedPresenter();
+    ~SharedPresenter() override;
+    SharedPresenter(const SharedPresenter&) = delete;
+    SharedPresenter& operator=(const SharedPresenter&) = delete;
+
+    // Puts width x height pixels (rows `stride` pixels apart) at device
+    // position (x, y) of the window. False when it cannot.
+    bool Put(QWidget* window, const std::uint32_t* pixels, int stride, int x, int y, int width,
+             int height);
+
+    // The most bytes a single put can carry.
+    static constexpr std::size_t SegmentBytes = std::size_t{4} << 20;
+
+private:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // Whether puts into this window can work; checked once per window.
+    bool Suits(std::uintptr_t window);
+    bool Attach();
+    void Detach();
+    // Waits for the server to have read the previous frame out of the segment.
+    void WaitForPreviousPut();
+
+    bool unusable_ = false; // no X11, no shared memory: never again
+    std::uintptr_t window_ = 0;
+    bool windowSuits_ = false;
+    std::uint32_t gc_ = 0;
+    std::uint32_t segment_ = 0;
+    int shmId_ = -1;
+    void* memory_ = nullptr;
+    std::uint8_t completionEvent_ = 0;
+    // The sequence numbers (low 16 bits, as events carry them) of the last
+    // put and of the last put the server has finished with.
+    std::uint16_t lastPut_ = 0;
+    std::uint16_t lastDone_ = 0;
+};
+
+} // namespace x11
