@@ -11,20 +11,22 @@
 # The game (build/bench/frame_cost) prints "start" and "stop" as its measured
 # window opens and closes; the X server's time is read from /proc at those two
 # moments.
-# With a second build directory (an earlier version of the game with the same
-# frame_cost program), every case also runs that build, interleaved, and the
-# last lines compare the two.
+# With more build directories (earlier versions of the game with the same
+# frame_cost program), every case also runs those builds, interleaved, each
+# named after its directory, and the last lines compare them.
 # Needs xvfb, openbox.
-# Usage: bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN] [EARLIER_BUILD_DIR]
+# Usage: bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN] [EARLIER_BUILD_DIR...]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
 programs=("$build/bench/frame_cost")
 names=("")
-if [ -n "${3:-}" ]; then
-    programs+=("$(cd "$3" && pwd)/bench/frame_cost")
-    names+=(" [earlier]")
-fi
+earlier=""
+for dir in "${@:3}"; do
+    programs+=("$(cd "$dir" && pwd)/bench/frame_cost")
+    names+=(" [$(basename "$dir")]")
+    earlier="$earlier|$(basename "$dir")"
+done
 for program in "${programs[@]}"; do
     [ -x "$program" ] || { echo "measure-frames: $program is missing (build the frame_cost target)" >&2; exit 1; }
 done
@@ -45,7 +47,7 @@ stop_x() {
 trap 'stop_x; rm -rf "$tmp"' EXIT
 trap 'exit 1' INT TERM
 
-start_x() { # WIDTHxHEIGHT
+start_x() { # WIDTHxHEIGHT SCALE_FACTOR
     stop_x
     : >"$tmp/display"
     # The server picks a free display number and says which.
@@ -57,6 +59,9 @@ start_x() { # WIDTHxHEIGHT
     openbox >/dev/null 2>&1 &
     wm=$!
     sleep 1
+    # The first window on a fresh server costs it more (fonts, caches): a
+    # run that is not counted.
+    QT_SCALE_FACTOR="$2" "${programs[0]}" --seconds 2 >/dev/null
 }
 
 # The X server's processor time in ms: from each thread's schedstat (in
@@ -68,9 +73,6 @@ x_cpu_ms() {
         awk -v hz="$(getconf CLK_TCK)" '{printf "%.3f", ($14 + $15) * 1000 / hz}' "/proc/$xvfb/stat"
     fi
 }
-
-printf '%-48s %-10s %8s %10s %10s %10s %8s\n' case presenting frames/s "game ms" "X ms" "sum ms" "of core"
-printf '%-48s %-10s %8s %10s %10s %10s %8s\n' "" "" "" "/frame" "/frame" "/frame" ""
 
 mkfifo "$tmp/out"
 run() { # case label, presenting (on|off), the program's command line (env assignments first)
@@ -93,34 +95,53 @@ run() { # case label, presenting (on|off), the program's command line (env assig
         exit 1
     fi
     # result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
-    echo "$result" | awk -v label="$label" -v p="$presenting" -v x="$(echo "$x1 - $x0" | bc)" \
-        -v out="$tmp/results" '{
-            ticks = $2; secs = $3; game = $4
-            g = game / ticks; xs = x / ticks
-            printf "%-48s %-10s %8.1f %10.3f %10.3f %10.3f %7.1f%%\n", label " (" $5 "x" $6 ($7 != 1 ? ", " $7 "x" : "") ")", p,
-                ticks / secs, g, xs, g + xs, 100 * (game + x) / (secs * 1000)
-            printf "%s|%s|%f\n", label, p, g + xs >> out
-        }'
+    echo "$label|$presenting|$(echo "$x1 - $x0" | bc)|$result" >>"$tmp/runs"
 }
 
+# Each program runs twice per case, in turn and then in the reverse order:
+# whichever runs first after another case is a little slower, and the two
+# orders cancel that out.
 measure() { # case label, scale factor, the program's options
     local label=$1 scale=$2
     shift 2
     for p in on off; do
-        for i in "${!programs[@]}"; do
+        for i in "${!programs[@]}" $(printf '%s\n' "${!programs[@]}" | tac); do
             run "$label${names[$i]}" $p QT_SCALE_FACTOR="$scale" "${programs[$i]}" "$@"
         done
     done
 }
-start_x 3840x2160
+start_x 3840x2160 1
 measure "design size, Moyenne" 1 --speed 2
 measure "design size, fastest" 1 --speed 4
 measure "maximised 3840x2160, scale 1" 1 --speed 2 --maximise
-start_x 2560x1600
+start_x 2560x1600 2
 measure "maximised 2560x1600, scale 2" 2 --speed 2 --maximise
 
+# The runs of a case and program added up: ticks, seconds and processor time.
+awk -F'|' '{
+        split($4, r, " ") # result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
+        key = $1 "|" $2
+        if (!(key in ticks)) order[++n] = key
+        ticks[key] += r[2]; secs[key] += r[3]; game[key] += r[4]; x[key] += $3
+        size[key] = r[5] "x" r[6] (r[7] != 1 ? ", " r[7] "x" : "")
+    }
+    END {
+        for (i = 1; i <= n; i++) {
+            k = order[i]
+            split(k, part, "|")
+            printf "%s|%s|%s|%f|%f|%f|%f|%f\n", part[1], part[2], size[k], ticks[k] / secs[k],
+                game[k] / ticks[k], x[k] / ticks[k], (game[k] + x[k]) / ticks[k],
+                100 * (game[k] + x[k]) / (secs[k] * 1000)
+        }
+    }' "$tmp/runs" >"$tmp/results"
+
+printf '%-48s %-10s %8s %10s %10s %10s %8s\n' case presenting frames/s "game ms" "X ms" "sum ms" "of core"
+printf '%-48s %-10s %8s %10s %10s %10s %8s\n' "" "" "" "/frame" "/frame" "/frame" ""
+awk -F'|' '{printf "%-48s %-10s %8.1f %10.3f %10.3f %10.3f %7.1f%%\n", $1 " (" $3 ")", $2, $4, $5, $6, $7, $8}' \
+    "$tmp/results"
+
 echo
-awk -F'|' '{sum[$1 "|" $2] = $3}
+awk -F'|' -v earlier="${earlier#|}" '{sum[$1 "|" $2] = $7}
     END {
         n = split("maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
         for (i = 1; i <= n; i++)
@@ -129,8 +150,9 @@ awk -F'|' '{sum[$1 "|" $2] = $3}
                 sum[cases[i] "|off"] / sum["design size, Moyenne|off"]
         n = split("design size, Moyenne|design size, fastest|" \
                   "maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
-        for (i = 1; i <= n; i++)
-            if ((cases[i] " [earlier]|on") in sum)
-                printf "%s: (game + X) per frame now %.2fx the earlier build'"'"'s\n",
-                    cases[i], sum[cases[i] "|on"] / sum[cases[i] " [earlier]|on"]
+        m = split(earlier, builds, "|")
+        for (j = 1; j <= m; j++)
+            for (i = 1; i <= n; i++)
+                printf "%s: (game + X) per frame now %.2fx that of %s\n",
+                    cases[i], sum[cases[i] "|on"] / sum[cases[i] " [" builds[j] "]|on"], builds[j]
     }' "$tmp/results"
