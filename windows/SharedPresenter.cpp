@@ -140,7 +140,7 @@ bool SharedPresenter::Attach() {
         return false;
     }
     void* memory = shmat(shmId_, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
+    if (reinterpret_cast<std::intptr_t>(memory) == -1) {
         shmctl(shmId_, IPC_RMID, nullptr);
         shmId_ = -1;
         unusable_ = true;
