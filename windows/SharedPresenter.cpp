@@ -1,7 +1,7 @@
 #include "SharedPresenter.h"
+#include "Xcb.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <sys/ipc.h>
@@ -17,13 +17,6 @@
 namespace x11 {
 
 namespace {
-
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_visualid_t id) {
     for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen))

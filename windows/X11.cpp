@@ -1,4 +1,5 @@
 #include "X11.h"
+#include "Xcb.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,14 +15,12 @@
 
 namespace x11 {
 
-namespace {
-
 xcb_connection_t* Connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+namespace {
 
 // The Motif window manager hints, as every X11 window manager reads them.
 struct MotifHints {
