@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -127,28 +127,28 @@ bool SharedPresenter::Attach() {
         unusable_ = true;
         return false;
     }
-    shmId_ = shmget(IPC_PRIVATE, SegmentBytes, IPC_CREAT | 0600);
-    if (shmId_ < 0) {
+    // The memory goes to the server as a file descriptor, which only a
+    // local connection can carry: a server on another machine says no, once.
+    const bool passesFiles =
+        version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2);
+    const int file = passesFiles ? memfd_create("tambrelune-frames", MFD_CLOEXEC) : -1;
+    if (file < 0 || ftruncate(file, static_cast<off_t>(SegmentBytes)) != 0) {
+        if (file >= 0)
+            close(file);
         unusable_ = true;
         return false;
     }
-    void* memory = shmat(shmId_, nullptr, 0);
-    if (reinterpret_cast<std::intptr_t>(memory) == -1) {
-        shmctl(shmId_, IPC_RMID, nullptr);
-        shmId_ = -1;
+    void* memory = mmap(nullptr, SegmentBytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    if (memory == MAP_FAILED) {
+        close(file);
         unusable_ = true;
         return false;
     }
     memory_ = memory;
     segment_ = xcb_generate_id(c);
-    // A server on another machine cannot attach the segment: say no once.
+    // xcb closes the descriptor once it is sent; the mapping stays.
     const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
-        xcb_request_check(
-            c, xcb_shm_attach_checked(c, segment_, static_cast<std::uint32_t>(shmId_), 1)),
-        &std::free);
-    // Marked for removal now, the segment goes once both sides let it go,
-    // even if the game is killed.
-    shmctl(shmId_, IPC_RMID, nullptr);
+        xcb_request_check(c, xcb_shm_attach_fd_checked(c, segment_, file, 1)), &std::free);
     if (error) {
         segment_ = 0;
         Detach();
@@ -174,9 +174,8 @@ void SharedPresenter::Detach() {
     window_ = 0;
     windowSuits_ = false;
     if (memory_)
-        shmdt(memory_);
+        munmap(memory_, SegmentBytes);
     memory_ = nullptr;
-    shmId_ = -1;
 }
 
 void SharedPresenter::WaitForPreviousPut() {

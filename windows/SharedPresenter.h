@@ -10,12 +10,13 @@ class QWidget;
 namespace x11 {
 
 // Puts rectangles of the back surface straight into the main window through
-// a segment of memory shared with the X server: one request a frame and no
-// round trip. Qt's backing store would paint the rectangle into an image of
-// its own, wait for the server to be done with the previous frame, then put
-// it the same way: most of a small frame's cost.
+// memory shared with the X server (a memfd passed to it): one request a
+// frame and no round trip. Qt's backing store would paint the rectangle into
+// an image of its own, wait for the server to be done with the previous
+// frame, then put it the same way: most of a small frame's cost.
 //
-// It works on an X11 display with shared memory, for a window of 24-bit true
+// It works on a local X11 display whose shared memory takes file descriptors
+// (MIT-SHM 1.2: Xorg, Xvfb and Xwayland have it), for a window of 24-bit true
 // colour laid out as the surface's pixels (0x00RRGGBB, low byte first).
 // Anywhere else Put answers false and sends nothing; so does a rectangle
 // bigger than the segment (a whole board on a huge window, which is rare):
@@ -49,7 +50,6 @@ private:
     bool windowSuits_ = false;
     std::uint32_t gc_ = 0;
     std::uint32_t segment_ = 0;
-    int shmId_ = -1;
     void* memory_ = nullptr;
     std::uint8_t completionEvent_ = 0;
     // The sequence numbers (low 16 bits, as events carry them) of the last
