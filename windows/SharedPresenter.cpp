@@ -120,10 +120,16 @@ bool SharedPresenter::Attach() {
     if (memory_)
         return true;
     xcb_connection_t* c = Connection();
+    // A request of an extension the server lacks breaks the connection: ask
+    // whether it is there first.
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!extension || !extension->present) {
+        unusable_ = true;
+        return false;
+    }
     const ReplyPtr<xcb_shm_query_version_reply_t> version(
         xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr), &std::free);
-    if (!extension || !extension->present || !version) {
+    if (!version) {
         unusable_ = true;
         return false;
     }
