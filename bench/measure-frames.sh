@@ -13,9 +13,11 @@
 # moments.
 # With more build directories (earlier versions of the game with the same
 # frame_cost program), every case also runs those builds, interleaved, each
-# named after its directory, and the last lines compare them.
+# named after its directory, and the last lines compare them. Each figure is
+# the median of REPEATS runs (2 unless set); "sum" is the median of the runs'
+# sums, so it need not be the two medians added.
 # Needs xvfb, openbox.
-# Usage: bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN] [EARLIER_BUILD_DIR...]
+# Usage: [REPEATS=N] bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN] [EARLIER_BUILD_DIR...]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
@@ -98,15 +100,20 @@ run() { # case label, presenting (on|off), the program's command line (env assig
     echo "$label|$presenting|$(echo "$x1 - $x0" | bc)|$result" >>"$tmp/runs"
 }
 
-# Each program runs twice per case, in turn and then in the reverse order:
-# whichever runs first after another case is a little slower, and the two
-# orders cancel that out.
+# Each program runs REPEATS times per case (2 unless set), taking turns, in
+# one order and then in the reverse one: whichever runs first after another
+# case is a little slower, and turning the order cancels that out.
+repeats=${REPEATS:-2}
 measure() { # case label, scale factor, the program's options
     local label=$1 scale=$2
     shift 2
     for p in on off; do
-        for i in "${!programs[@]}" $(printf '%s\n' "${!programs[@]}" | tac); do
-            run "$label${names[$i]}" $p QT_SCALE_FACTOR="$scale" "${programs[$i]}" "$@"
+        for ((r = 0; r < repeats; r++)); do
+            order=$(printf '%s\n' "${!programs[@]}")
+            [ $((r % 2)) -eq 1 ] && order=$(echo "$order" | tac)
+            for i in $order; do
+                run "$label${names[$i]}" $p QT_SCALE_FACTOR="$scale" "${programs[$i]}" "$@"
+            done
         done
     done
 }
@@ -117,21 +124,34 @@ measure "maximised 3840x2160, scale 1" 1 --speed 2 --maximise
 start_x 2560x1600 2
 measure "maximised 2560x1600, scale 2" 2 --speed 2 --maximise
 
-# The runs of a case and program added up: ticks, seconds and processor time.
-awk -F'|' '{
+# The median of the runs of a case and program, per frame: the machine may
+# be shared, and one run disturbed by something else says little.
+awk -F'|' '
+    function median(list, count,    i, j, v, a) {
+        for (i = 1; i <= count; i++) a[i] = list[i]
+        for (i = 2; i <= count; i++)
+            for (j = i; j > 1 && a[j - 1] > a[j]; j--) { v = a[j]; a[j] = a[j - 1]; a[j - 1] = v }
+        return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
+    }
+    {
         split($4, r, " ") # result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
         key = $1 "|" $2
-        if (!(key in ticks)) order[++n] = key
-        ticks[key] += r[2]; secs[key] += r[3]; game[key] += r[4]; x[key] += $3
+        if (!(key in runs)) order[++n] = key
+        m = ++runs[key]
+        fps[key, m] = r[2] / r[3]; game[key, m] = r[4] / r[2]; x[key, m] = $3 / r[2]
+        sum[key, m] = (r[4] + $3) / r[2]
         size[key] = r[5] "x" r[6] (r[7] != 1 ? ", " r[7] "x" : "")
     }
     END {
         for (i = 1; i <= n; i++) {
             k = order[i]
             split(k, part, "|")
-            printf "%s|%s|%s|%f|%f|%f|%f|%f\n", part[1], part[2], size[k], ticks[k] / secs[k],
-                game[k] / ticks[k], x[k] / ticks[k], (game[k] + x[k]) / ticks[k],
-                100 * (game[k] + x[k]) / (secs[k] * 1000)
+            for (j = 1; j <= runs[k]; j++) {
+                f[j] = fps[k, j]; g[j] = game[k, j]; xs[j] = x[k, j]; s[j] = sum[k, j]
+            }
+            rate = median(f, runs[k]); total = median(s, runs[k])
+            printf "%s|%s|%s|%f|%f|%f|%f|%f\n", part[1], part[2], size[k], rate,
+                median(g, runs[k]), median(xs, runs[k]), total, total * rate / 10
         }
     }' "$tmp/runs" >"$tmp/results"
 
