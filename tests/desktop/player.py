@@ -45,6 +45,7 @@ class Player:
         self.x = session.x  # the screen the player looks at and types on
         self.checks = checks
         self.shots = 0
+        self.lags = []  # aiming steps from the angle seen to each launch
         self.proc = session.start_game(binary, extra_env)
         if session.kind in ("openbox", "xfwm4"):
             self.screen = screen.X11Screen(session.x)
@@ -177,8 +178,9 @@ class Player:
             if p and p.aiming() and (not seen or round(p.angle) != seen[-1]):
                 seen.append(round(p.angle))
                 steps = [q - r for r, q in zip(seen[-3:], seen[-2:])]
-                if len(steps) == 2 and all(0 < s * steps[0] <= 4 for s in steps):
-                    yield seen[-1], 1 if steps[0] > 0 else -1
+                direction = 1 if steps[0] > 0 else -1
+                if len(steps) == 2 and all(0 < s * direction <= 4 for s in steps):
+                    yield seen[-1], direction
             time.sleep(0.003)
 
     def tick_rate(self, origin, duration=1.5):
@@ -220,43 +222,107 @@ class Player:
     def tap(self, key, hold=0.05):
         self.x.tap(key, hold)
 
-    def press(self, key, hold):
-        """A launch key held for a while: it must be down when a tick samples
-        it. Keypad 8 is typed with Num Lock on, its Up with Num Lock off."""
+    def set_keypad(self, key):
+        """Keypad 8 is typed with Num Lock on, its Up with Num Lock off."""
         if key in ("KP_8", "KP_Up"):
             self.x.set_num_lock(key == "KP_8")
-        self.tap(key, hold)
 
-    def launch_when(self, origin, good, key="Up", hold=0.06, timeout=15, tries=3):
-        """Presses the key when good(angle, direction) holds for the next
-        aiming steps (direction +1 or -1, the way the arrow swings). Returns
-        True when the arrow flies (or its flight already ended in a box),
-        False when the presses (tries of them) did not launch it."""
+    def hold_until_launched(self, origin, key, seen=None):
+        """Holds a launch key down until the arrow is seen to fly (or its
+        flight has already ended in a box), as a child holds it until the
+        arrow goes: the game reads the key once a tick, so a tap shorter than
+        a tick that the machine stretched would never be seen. Gives up once
+        the arrow has swung MISSED_STEPS more steps with the key down, or
+        after HANG_SECONDS of a board that does not move.
+
+        Returns (launched, lag): lag is how many aiming steps after `seen`
+        (angle, direction) the arrow left, read from its flight, or None
+        where it cannot be told."""
+        self.set_keypad(key)
+        self.x.key_down(key)
+        try:
+            angles = set()
+            last_change = time.monotonic()
+            while True:
+                p = self.pose(origin)
+                if p and p.flown():
+                    return True, self.lag(seen, p.angle)
+                if p is None and self.box_up():
+                    return True, None
+                if p and p.aiming() and round(p.angle) not in angles:
+                    angles.add(round(p.angle))
+                    last_change = time.monotonic()
+                if len(angles) > MISSED_STEPS or time.monotonic() > last_change + HANG_SECONDS:
+                    return False, None
+                time.sleep(0.003)
+        finally:
+            self.x.key_up(key)
+
+    @staticmethod
+    def lag(seen, flight_angle):
+        """Aiming steps from the angle seen to the angle the arrow flies at,
+        where the swing cannot have turned back at +-64 in between."""
+        if seen is None or abs(seen[0]) > 64 - LAG_LIMIT:
+            return None
+        angle, direction = seen
+        return (round(flight_angle) - angle) * direction
+
+    def lead(self):
+        """The aiming steps after the angle seen at which a launch may
+        leave: those the last launches measured, or 1 to 3 before any."""
+        recent = self.lags[-4:]
+        if not recent:
+            return range(1, 4)
+        return range(max(0, min(recent)), max(recent) + 1)
+
+    def launch_when(self, origin, good, key="Up", timeout=15, tries=3):
+        """Presses the key when good(angle, direction) holds for the aiming
+        steps at which the launch may leave (direction +1 or -1, the way the
+        arrow swings), and holds it until the arrow flies. Returns True when
+        the arrow flies (or its flight already ended in a box), False when the
+        presses (tries of them) did not launch it.
+
+        The launch leaves a few steps after the angle seen: the next tick
+        reads the key, and the screen shows the game a tick or more late.
+        Each launch measures that lag from the arrow's flight, and the next
+        ones aim by it. A screen more than LAG_LIMIT steps late cannot be
+        aimed at the narrowest target, whatever the game does: that is a
+        fault of the test's set-up, and is reported as one."""
         presses = 0
         while presses < tries:
+            lead = self.lead()
             for a, d in self.swing(origin, timeout):
-                # The launch comes with the next aiming step or the one after.
-                if all(good(a + d * k, d) for k in (1, 2, 3)):
+                if all(good(a + d * k, d) for k in lead):
                     break
             else:
                 if presses:
                     return False
                 raise Skip("the arrow never swung to the angle wanted")
-            self.press(key, hold)
             presses += 1
-            if self.launched(origin):
+            launched, lag = self.hold_until_launched(origin, key, (a, d))
+            if lag is not None:
+                self.lags.append(lag)
+                # The angles are read off the pixels, each to within a step.
+                if not -1 <= lag <= LAG_LIMIT:
+                    self.checks.check(
+                        "set-up: the screen shows the game in time to aim", False,
+                        f"a launch left {lag} steps after the angle seen, at most "
+                        f"{LAG_LIMIT} can be aimed; lags so far {self.lags}")
+                    raise Skip("the display server shows the game too late to aim")
+            if launched:
                 return True
         return False
 
-    def launched(self, origin, timeout=3):
-        """The arrow flies, or its flight has already ended in a box."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            p = self.pose(origin)
-            if (p and p.flown()) or (p is None and self.box_up()):
-                return True
-            time.sleep(0.003)
-        return self.box_up() is not None
+
+# The most aiming steps a launch may leave after the angle seen. Later than
+# that (100 ms at Très rapide) the display server lags far behind the game,
+# and the few launches that measure it cannot tell how far it will lag next.
+LAG_LIMIT = 6
+# Steps the arrow may swing on with a launch key held before the key counts
+# as not taken: a tick or two to read it, and the screen's lag.
+MISSED_STEPS = 8
+# A board that does not move for this long with the key down has stopped.
+HANG_SECONDS = 2.0
 
 
 def out_of_board(angle, _direction=0):

@@ -190,7 +190,10 @@ class Session:
         own_log = os.path.join(self.out, "weston-own.log")
         if os.path.exists(own_log):
             os.remove(own_log)  # weston appends; an old run's lines would mislead
-        args = ["weston", "--backend=x11-backend.so", f"--width={self.width - 80}",
+        # pixman, not GL: without a GPU weston's GL renderer is software GL,
+        # which on two cores draws a repaint in some 36 ms and shows the game
+        # four ticks late; pixman repaints in about a millisecond.
+        args = ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={self.width - 80}",
                 f"--height={self.height - 64}", f"--socket={socket}", f"--config={config}",
                 "--debug", "--idle-time=0", f"--log={own_log}"]
         # weston spins rather than quits when its X server goes first.
@@ -212,11 +215,29 @@ class Session:
 
     def park_pointer(self):
         """Puts the pointer where it covers no window: weston draws it in its
-        output, so it goes to the output's far corner."""
+        output, so it goes to the output's far corner.
+
+        weston moves a pointer of its own by the X pointer's relative motion,
+        clamped at its output's edges, so the two drift apart whenever a move
+        goes past an edge. A move to the top left corner and then to the
+        bottom right one clamps weston's pointer against both edges, which
+        lines the two up again wherever it was."""
         if self.kind in ("weston", "xwayland"):
+            self.x.move_pointer(0, 0)
+            time.sleep(0.05)
             self.x.move_pointer(self.width - 81, self.height - 65)
+            time.sleep(0.05)
         else:
             self.x.move_pointer(self.width - 1, self.height - 1)
+
+    def click(self, x, y):
+        """A click at a place of the screen, the pointer parked before and
+        after it: lined up first, so that weston's pointer clicks where the
+        X pointer does, and out of the way after, so that it never covers
+        the board."""
+        self.park_pointer()
+        self.x.click(x, y)
+        self.park_pointer()
 
     def _weston_window(self):
         out = subprocess.run(["xwininfo", "-display", self.display, "-root", "-children"],

@@ -26,8 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import board  # noqa: E402
 import screen  # noqa: E402
 import servers  # noqa: E402
-from player import (BOX, CAPTION, CONFIRMATION, MAIN_SIZE, SPEED_SIZE, SPEEDS,  # noqa: E402
-                    WELCOME_SIZE, Checks, Player, Skip, far_out, near, out_of_board)
+from player import (BOX, CAPTION, CONFIRMATION, MAIN_SIZE, SPEED_SIZE,  # noqa: E402
+                    SPEEDS, WELCOME_SIZE, Checks, Player, Skip, far_out, near, out_of_board)
 from servers import wait_until  # noqa: E402
 
 # Aiming steps per second at the speeds the session chooses by keys.
@@ -256,8 +256,7 @@ def set_speed(p, speed):
         rows = board.radio_indicators(image)
         return (rows, dialog) if len(rows) == 5 else None
     rows, dialog = wait_until(choices, 5, "the speed dialog's choices to show")
-    p.x.click(dialog.x + 60, int(rows[SPEEDS.index(speed)][0]))
-    p.s.park_pointer()
+    p.s.click(dialog.x + 60, int(rows[SPEEDS.index(speed)][0]))
     for _ in SPEEDS:
         if p.wait_selected(speed, timeout=1):
             break
@@ -405,9 +404,8 @@ def check_launch_keys(p, origin, rnd):
         p.launch_when(origin, out_of_board)
     else:
         time.sleep(max(0.0, closed + 0.2 - time.monotonic()))
-        p.press("Up", 0.08)
-        if not checks.check("Up pressed 0.2 s after a box closes launches the arrow",
-                            p.launched(origin)):
+        launched, _ = p.hold_until_launched(origin, "Up")
+        if not checks.check("Up pressed 0.2 s after a box closes launches the arrow", launched):
             p.launch_when(origin, out_of_board)
     for key, name in [("KP_8", "keypad 8 with Num Lock on"),
                       ("KP_Up", "keypad 8 with Num Lock off"), ("k", "K")]:
@@ -427,7 +425,7 @@ def check_launch_keys(p, origin, rnd):
         except TimeoutError:
             pass
         if not checks.check(f"{name} launches the arrow",
-                            p.launch_when(origin, out_of_board, key=key, hold=0.08, tries=1)):
+                            p.launch_when(origin, out_of_board, key=key, tries=1)):
             p.launch_when(origin, out_of_board)
     p.x.set_num_lock(False)
     return next_plain_box(p, rnd)
@@ -570,6 +568,8 @@ def main():
                 p.shot("gave-up")
                 checks.check("the session played through", False, f"{e}; windows {p.windows()}")
             finally:
+                print(f"[{args.server}] aiming steps from the angle seen to each launch: "
+                      f"{p.lags}", flush=True)
                 p.quit()
     for name in checks.failures:
         print(f"[{args.server}] failed: {name}")
