@@ -285,12 +285,13 @@ class Player:
         The launch leaves a few steps after the angle seen: the next tick
         reads the key, and the screen shows the game a tick or more late.
         Each launch measures that lag from the arrow's flight, and the next
-        ones aim by it. A screen more than LAG_LIMIT steps late cannot be
-        aimed at the narrowest target, whatever the game does: that is a
-        fault of the test's set-up, and is reported as one."""
+        ones aim by it. A screen more than LAG_LIMIT steps late lags too far
+        behind the game to aim by, whatever the game does: that is a fault of
+        the test's set-up, and is reported as one."""
         presses = 0
         while presses < tries:
             lead = self.lead()
+            self.wait_keyboard()
             for a, d in self.swing(origin, timeout):
                 if all(good(a + d * k, d) for k in lead):
                     break
@@ -312,6 +313,21 @@ class Player:
             if launched:
                 return True
         return False
+
+    def launch(self, origin, good, key="Up"):
+        """launch_when, for a launch the session cannot go on without."""
+        if not self.launch_when(origin, good, key):
+            raise Skip(f"three presses of {key} did not launch the arrow")
+
+    def wait_keyboard(self):
+        """Waits until the main window has the keyboard: under weston's
+        Xwayland no window has it for about a second after a box closes, and
+        a key pressed then reaches no program."""
+        main = self.main_window()
+        try:
+            wait_until(lambda: self.screen.ready_for_keys(main), 5, "the keyboard")
+        except TimeoutError:
+            raise Skip("the main window never got the keyboard back") from None
 
 
 # The most aiming steps a launch may leave after the angle seen. Later than

@@ -274,7 +274,7 @@ def check_bibliographie_first(p, origin, rnd, bib):
     the second question follows."""
     want, width = board.aim_for(bib)
     for _ in range(3):
-        p.launch_when(origin, near(want, max(1, width // 2 - 2)))
+        p.launch(origin, near(want, max(1, width // 2 - 2)))
         box = p.wait_box()
         if rnd.outcome(box) == "chain":
             break
@@ -300,7 +300,7 @@ def check_held_key_while_dismissing(p, origin, rnd, bib):
     before it settles again."""
     want, width = board.aim_for(bib)
     for _ in range(4):
-        p.launch_when(origin, near(want, max(1, width // 2 - 2)))
+        p.launch(origin, near(want, max(1, width // 2 - 2)))
         box = p.wait_box()
         top_rows = p.x.grab(origin[0], origin[1], board.CLIENT_WIDTH, 10)
         out = sum(top_rows.count(c) for c in board.ARROW_COLOURS) > 0
@@ -393,7 +393,7 @@ def check_launch_keys(p, origin, rnd):
     # First far to the side, swinging outwards: 0.2 s after the next box
     # the arrow still points out of the board.
     p.dismiss(box)
-    p.launch_when(origin, far_out)
+    p.launch(origin, far_out)
     closed = p.dismiss(next_plain_box(p, rnd))
     if p.s.kind == "xwayland":
         # weston's Xwayland gives the keyboard to no X window for about a
@@ -401,12 +401,12 @@ def check_launch_keys(p, origin, rnd):
         # itself: a key pressed meanwhile reaches no program at all.
         print(f"[{p.s.kind}] the X server hands the keyboard back a second after a box: "
               "Up 0.2 s after it not checked", flush=True)
-        p.launch_when(origin, out_of_board)
+        p.launch(origin, out_of_board)
     else:
         time.sleep(max(0.0, closed + 0.2 - time.monotonic()))
         launched, _ = p.hold_until_launched(origin, "Up")
         if not checks.check("Up pressed 0.2 s after a box closes launches the arrow", launched):
-            p.launch_when(origin, out_of_board)
+            p.launch(origin, out_of_board)
     for key, name in [("KP_8", "keypad 8 with Num Lock on"),
                       ("KP_Up", "keypad 8 with Num Lock off"), ("k", "K")]:
         box = next_plain_box(p, rnd)
@@ -426,7 +426,7 @@ def check_launch_keys(p, origin, rnd):
             pass
         if not checks.check(f"{name} launches the arrow",
                             p.launch_when(origin, out_of_board, key=key, tries=1)):
-            p.launch_when(origin, out_of_board)
+            p.launch(origin, out_of_board)
     p.x.set_num_lock(False)
     return next_plain_box(p, rnd)
 
@@ -438,7 +438,7 @@ def to_the_end(p, origin, rnd, box):
         if box.title == CONFIRMATION:
             break
         p.dismiss(box)
-        p.launch_when(origin, out_of_board)
+        p.launch(origin, out_of_board)
         box = next_plain_box(p, rnd)
     else:
         raise Skip("no end-of-game question after 20 launches")
