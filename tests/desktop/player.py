@@ -246,7 +246,9 @@ class Player:
             while True:
                 p = self.pose(origin)
                 if p and p.flown():
-                    return True, self.lag(seen, p.angle)
+                    # A box that has begun to show over the board where the
+                    # arrow stuck spoils the angle read off it.
+                    return True, None if self.box_up() else self.lag(seen, p.angle)
                 if p is None and self.box_up():
                     return True, None
                 if p and p.aiming() and round(p.angle) not in angles:
