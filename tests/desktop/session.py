@@ -204,27 +204,42 @@ def start_of_game(p):
     return box
 
 
-def check_swings_on(p, origin, closed):
-    """After a box closes the arrow swings on at once, whenever the window
-    system gets round to confirming that the main window is active."""
-    angles = set()
-    while time.monotonic() < closed + 0.6:
+def first_steps_after(p, origin, closed, steps=3, timeout=5):
+    """Seconds from a box's closing until the arrow has swung `steps` steps
+    on the screen, or None if it has not within the timeout."""
+    last, seen = None, 0
+    while time.monotonic() < closed + timeout:
         pose = p.pose(origin)
-        if pose and pose.aiming():
-            angles.add(round(pose.angle))
+        if pose and pose.aiming() and round(pose.angle) != last:
+            seen += last is not None
+            last = round(pose.angle)
+            if seen == steps:
+                return time.monotonic() - closed
         time.sleep(0.005)
-    # Très lente: six steps in 0.6 s; a window system that takes its time
-    # must not freeze the arrow.
-    p.checks.check("the arrow swings on at once after a box closes", len(angles) >= 3,
-                   f"{len(angles)} angles seen in the first 0.6 s")
+    return None
+
+
+def check_swings_on(p, took, rate):
+    """After a box closes the arrow swings on at once, whenever the window
+    system gets round to confirming that the main window is active: its
+    first three steps come within eight steps of its own pace, as measured on
+    the same screen right after (0.8 s at Très lente on a quiet machine; a
+    game that waited for the window system would stand still for seconds)."""
+    limit = 8 / rate if rate else 0
+    p.checks.check("the arrow swings on at once after a box closes",
+                   took is not None and took <= limit,
+                   f"three steps {'in %.2f s' % took if took is not None else 'never seen'}, "
+                   f"eight steps of its pace take {limit:.2f} s")
 
 
 def check_speed(p, origin, speed):
+    """Returns the rate seen, in aiming steps a second."""
     rate = p.tick_rate(origin)
     want = STEP_RATES[speed]
     # The speeds are twice apart: a rate nearer this one than its neighbours is it.
     p.checks.check(f"the arrow swings at {speed}", want * 0.75 <= rate <= want * 1.35,
                    f"{rate:.1f} steps/s, {speed} is {want}")
+    return rate
 
 
 def check_speed_dialog_again(p, origin):
@@ -457,9 +472,9 @@ def play(p):
     box = start_of_game(p)
     rnd = Round(box.h)
     origin = p.origin()
-    check_swings_on(p, origin, p.dismiss(box))
+    took = first_steps_after(p, origin, p.dismiss(box))
     p.aiming_pose(origin)
-    check_speed(p, origin, "Très lente")
+    check_swings_on(p, took, check_speed(p, origin, "Très lente"))
     check_speed_dialog_again(p, origin)
     set_speed(p, "Très rapide")
     p.aiming_pose(origin)
