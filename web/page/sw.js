@@ -2,7 +2,7 @@
 // network. The build writes the list of files and a version that changes with
 // any of them: a new version replaces the old files at once.
 const version = '@VERSION@';
-const files = @FILES@;
+const files = ['@FILES@'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
