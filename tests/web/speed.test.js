@@ -8,8 +8,6 @@ let env;
 before(async () => (env = await setUp()));
 after(async () => env.close());
 
-const names = ['Très lente', 'Lente', 'Moyenne', 'Rapide', 'Très rapide'];
-
 // Which speed is selected and where the focus is (a speed's name, or "OK").
 const speedDialog = (page) => page.evaluate(() => ({
   checked: document.querySelector('input[name=speed]:checked').parentElement.textContent,
