@@ -21,7 +21,7 @@ now_ms() { date +%s%3N; }
 # Launch to window on screen, median of five runs; then peak memory.
 startup() { # program, window title
     times=""
-    for i in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         start=$(now_ms)
         "$1" >/dev/null 2>&1 &
         pid=$!
@@ -33,13 +33,13 @@ startup() { # program, window title
         hwm=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)
         kill $pid; wait $pid 2>/dev/null || true
     done
-    median=$(echo $times | tr ' ' '\n' | sort -n | sed -n 3p)
+    median=$(echo "$times" | xargs -n 1 | sort -n | sed -n 3p)
     echo "$median $hwm"
 }
-set -- $(startup "$build/bench/minimal_window" Minimal)
-min_ms=$1 min_kb=$2
-set -- $(startup "$build/windows/tambrelune" Tambrelune)
-game_ms=$1 game_kb=$2
+minimal=$(startup "$build/bench/minimal_window" Minimal)
+min_ms=${minimal% *} min_kb=${minimal#* }
+game=$(startup "$build/windows/tambrelune" Tambrelune)
+game_ms=${game% *} game_kb=${game#* }
 echo "start-up to first window: game ${game_ms} ms, minimal Qt window ${min_ms} ms, ratio $(echo "scale=2; $game_ms / $min_ms" | bc)"
 echo "peak memory (VmHWM) at that point: game ${game_kb} kB, minimal Qt window ${min_kb} kB, ratio $(echo "scale=2; $game_kb / $min_kb" | bc)"
 
