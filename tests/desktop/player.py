@@ -104,9 +104,15 @@ class Player:
         return self.wait_top((BOX, CONFIRMATION), timeout=timeout, what="a message box")
 
     def same_box(self, box):
+        """The box is still on top: the same window where the display server
+        names its windows (a window manager may move a box), the same place
+        and size where it does not (weston)."""
         top = self.box_up()
-        return top is not None and (top.id, top.x, top.y, top.size) == (box.id, box.x, box.y,
-                                                                        box.size)
+        if top is None:
+            return False
+        if box.id is not None:
+            return top.id == box.id
+        return (top.x, top.y, top.size) == (box.x, box.y, box.size)
 
     def dismiss(self, box=None):
         """Presses Enter on the box on top, waits until it is gone and

@@ -405,6 +405,10 @@ def check_launch_keys(p, origin, rnd):
     checks = p.checks
     box = next_plain_box(p, rnd)
     check_minimised_box_returns(p, box)
+    # A window manager that would not minimise the box may still have moved
+    # it (weston's Xwayland once put it in a corner): it is read again where
+    # it is now, once it has the keyboard.
+    box = p.wait_box()
     # First far to the side, swinging outwards: 0.2 s after the next box
     # the arrow still points out of the board.
     p.dismiss(box)
