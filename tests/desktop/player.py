@@ -60,11 +60,12 @@ class Player:
     def windows(self):
         return self.screen.windows()
 
-    def wait_top(self, title, size=None, timeout=20, what=None):
+    def wait_top(self, title, size=None, timeout=20, what=None, after=None):
         """Waits until the topmost window has this title (or one of these
         titles) and client size, has the keyboard and stays as it is (the
         window system may place a window first and the game move it, and a
-        window is read right only once it has drawn itself)."""
+        window is read right only once it has drawn itself). With `after`, a
+        window that the server names, the top one must be another."""
         titles = (title,) if isinstance(title, str) else tuple(title)
         previous = [None]
 
@@ -74,6 +75,7 @@ class Player:
             wins = self.windows()
             top = wins[0] if wins else None
             if top is None or top.title not in titles or (size is not None and top.size != size) \
+                    or (after is not None and top.id == after.id) \
                     or not self.screen.ready_for_keys(top):
                 previous[0] = None
                 return None

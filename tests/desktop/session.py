@@ -495,9 +495,11 @@ def play(p):
 def to_the_board(p):
     """Enter through the welcome dialog, the speed dialog and the first
     question's box: the board is on the screen."""
-    p.wait_top(CAPTION, what="the welcome dialog")
+    # Both dialogs have the game's caption, and their sizes change with the
+    # scale: the speed dialog is the next window on top.
+    welcome = p.wait_top(CAPTION, what="the welcome dialog")
     p.tap("Return")
-    p.wait_top(CAPTION, what="the speed dialog")
+    p.wait_top(CAPTION, what="the speed dialog", after=welcome)
     p.tap("Return")
     p.dismiss(p.wait_top(BOX, what="the first question's box"))
     return p.wait_top(CAPTION, what="the main window")
