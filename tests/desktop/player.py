@@ -278,12 +278,18 @@ class Player:
         return (round(flight_angle) - angle) * direction
 
     def lead(self):
-        """The aiming steps after the angle seen at which a launch may
-        leave: those the last launches measured, or 1 to 3 before any."""
-        recent = self.lags[-4:]
-        if not recent:
+        """The aiming steps after the angle seen at which a launch may leave:
+        one either side of the typical lag of the last launches, or 1 to 3
+        before any. One launch that a busy machine made late does not widen
+        the aim: the targets leave room for it."""
+        typical = self.typical_lag()
+        if typical is None:
             return range(1, 4)
-        return range(max(0, min(recent)), max(recent) + 1)
+        return range(max(0, typical - 1), typical + 2)
+
+    def typical_lag(self):
+        recent = sorted(self.lags[-5:])
+        return recent[len(recent) // 2] if recent else None
 
     def launch_when(self, origin, good, key="Up", timeout=15, tries=3):
         """Presses the key when good(angle, direction) holds for the aiming
@@ -295,9 +301,10 @@ class Player:
         The launch leaves a few steps after the angle seen: the next tick
         reads the key, and the screen shows the game a tick or more late.
         Each launch measures that lag from the arrow's flight, and the next
-        ones aim by it. A screen more than LAG_LIMIT steps late lags too far
-        behind the game to aim by, whatever the game does: that is a fault of
-        the test's set-up, and is reported as one."""
+        ones aim by the typical lag of the last few. A screen that typically
+        shows the game more than LAG_LIMIT steps late lags too far behind it
+        to aim by, whatever the game does: that is a fault of the test's
+        set-up, and is reported as one."""
         presses = 0
         while presses < tries:
             lead = self.lead()
@@ -313,12 +320,13 @@ class Player:
             launched, lag = self.hold_until_launched(origin, key, (a, d))
             if lag is not None:
                 self.lags.append(lag)
+                typical = self.typical_lag()
                 # The angles are read off the pixels, each to within a step.
-                if not -1 <= lag <= LAG_LIMIT:
+                if not -1 <= typical <= LAG_LIMIT:
                     self.checks.check(
                         "set-up: the screen shows the game in time to aim", False,
-                        f"a launch left {lag} steps after the angle seen, at most "
-                        f"{LAG_LIMIT} can be aimed; lags so far {self.lags}")
+                        f"launches leave {typical} steps after the angle seen, at most "
+                        f"{LAG_LIMIT} can be aimed by; lags so far {self.lags}")
                     raise Skip("the display server shows the game too late to aim")
             if launched:
                 return True
@@ -340,9 +348,9 @@ class Player:
             raise Skip("the main window never got the keyboard back") from None
 
 
-# The most aiming steps a launch may leave after the angle seen. Later than
-# that (100 ms at Très rapide) the display server lags far behind the game,
-# and the few launches that measure it cannot tell how far it will lag next.
+# The most aiming steps a launch may typically leave after the angle seen.
+# Later than that (100 ms at Très rapide) the display server lags far behind
+# the game: weston drawing with software GL showed 5 to 6, pixman 1 to 3.
 LAG_LIMIT = 6
 # Steps the arrow may swing on with a launch key held before the key counts
 # as not taken: a tick or two to read it, and the screen's lag.
