@@ -46,6 +46,7 @@ class Player:
         self.checks = checks
         self.shots = 0
         self.lags = []  # aiming steps from the angle seen to each launch
+        self.pauses = []  # seconds the arrow stood still while its speed was read
         self.proc = session.start_game(binary, extra_env)
         if session.kind in ("openbox", "xfwm4"):
             self.screen = screen.X11Screen(session.x)
@@ -191,7 +192,7 @@ class Player:
                     yield seen[-1], direction
             time.sleep(0.003)
 
-    def tick_rate(self, origin, duration=1.5):
+    def tick_rate(self, origin, duration=2.0):
         """Aiming steps per second, from the arrow's angle over a while,
         once it swings."""
         next(self.swing(origin))
@@ -206,6 +207,7 @@ class Player:
         if len(samples) < 10:
             self.shot("no-arrow")
             return 0.0
+        samples = self.longest_unbroken(samples)
         # The swing turns back at +-64: keep the longer side of the turn.
         turn = max(range(len(samples)), key=lambda i: abs(samples[i][1]))
         if abs(samples[turn][1]) > 56:
@@ -218,6 +220,34 @@ class Player:
         if n < 5 or var == 0:
             return 0.0
         return abs(sum((t - mt) * (a - ma) for t, a in samples) / var)
+
+    def longest_unbroken(self, samples):
+        """The longest stretch of (time, angle) samples in which the arrow
+        never stood still for more than four of its own steps. The speed is
+        how fast the arrow swings; a pause is another matter (the window
+        system may take the game's focus away for a moment), and is noted in
+        self.pauses."""
+        changes = [samples[i][0] for i in range(1, len(samples))
+                   if round(samples[i][1]) != round(samples[i - 1][1])]
+        gaps = sorted(b - a for a, b in zip(changes, changes[1:]))
+        if len(gaps) < 3:
+            return samples
+        limit = 4 * gaps[len(gaps) // 2]
+        # A stretch ends with the last change before a pause; the samples of
+        # the pause itself belong to none.
+        stretches, current, moved = [], [samples[0]], 1
+        for previous, sample in zip(samples, samples[1:]):
+            if round(sample[1]) != round(previous[1]):
+                if sample[0] - current[moved - 1][0] > limit:
+                    self.pauses.append(round(sample[0] - current[moved - 1][0], 2))
+                    stretches.append(current[:moved])
+                    current = []
+                current.append(sample)
+                moved = len(current)
+            else:
+                current.append(sample)
+        stretches.append(current)
+        return max(stretches, key=lambda st: st[-1][0] - st[0][0])
 
     def labels(self, origin):
         """The position (1..6) of "Bibliographie" among the targets."""

@@ -590,7 +590,7 @@ def main():
                 checks.check("the session played through", False, f"{e}; windows {p.windows()}")
             finally:
                 print(f"[{args.server}] aiming steps from the angle seen to each launch: "
-                      f"{p.lags}", flush=True)
+                      f"{p.lags}; pauses while the speed was read: {p.pauses} s", flush=True)
                 p.quit()
     for name in checks.failures:
         print(f"[{args.server}] failed: {name}")
