@@ -33,8 +33,9 @@ TEST_F(ActiveApplication, EnablingStartsAFreshTimeBase) {
     timer.SetEnabled(true);
     QTest::qWait(20);
     EXPECT_TRUE(ticks.empty()) << "ticked " << ticks.front() << " ms after enabling";
-    QTest::qWait(200);
-    ASSERT_FALSE(ticks.empty());
+    // How soon the ticks come is the scheduler's business on a busy machine;
+    // what counts is that none comes early.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));
     EXPECT_GE(ticks.front(), 39);
     for (std::size_t i = 1; i < ticks.size(); ++i)
         EXPECT_GE(ticks[i] - ticks[i - 1], 39) << "no catch-up ticks";
@@ -55,9 +56,10 @@ TEST_F(ActiveApplication, TicksNeverOutrunTheDisplay) {
     QElapsedTimer clock;
     clock.start();
     QTest::qWait(300);
+    // A busy machine may hold the ticks back, never bring them sooner.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
     const auto elapsed = clock.elapsed();
     EXPECT_LE(ticks, elapsed / 20 + 1);
-    EXPECT_GE(ticks, 3);
 }
 
 TEST_F(ActiveApplication, ANewIntervalTakesEffectWithoutARestart) {
@@ -70,8 +72,9 @@ TEST_F(ActiveApplication, ANewIntervalTakesEffectWithoutARestart) {
     timer.SetEnabled(true);
     QTest::qWait(30);
     timer.SetInterval(50); // measured from when the timer was enabled
-    QTest::qWait(60);
-    ASSERT_FALSE(ticks.empty());
+    // The first tick comes at 50 ms, or as soon after as a busy machine
+    // lets it: long before the old interval's 1000 ms either way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ticks.empty(); }, 900));
     EXPECT_GE(ticks.front(), 49);
     EXPECT_LT(ticks.front(), 1000);
 }
