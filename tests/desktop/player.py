@@ -121,6 +121,7 @@ class Player:
         """Presses Enter on the box on top, waits until it is gone and
         returns when that was."""
         box = box or self.wait_box()
+        print(f"[{self.s.kind}] Enter on {box!r} (window {box.id})", flush=True)
         self.tap("Return")
         wait_until(lambda: not self.same_box(box), 10, f"box {box} to close")
         return time.monotonic()

@@ -173,6 +173,8 @@ def next_plain_box(p, rnd):
     if box.title != CONFIRMATION and rnd.outcome(box) == "chain":
         p.dismiss(box)
         box = p.wait_box()
+    print(f"[{p.s.kind}] after the launch: question {rnd.question}, {rnd.failed} failed tries; "
+          f"box {box!r}", flush=True)
     return box
 
 
