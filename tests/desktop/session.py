@@ -224,14 +224,16 @@ def first_steps_after(p, origin, closed, steps=3, timeout=5):
 def check_swings_on(p, took, rate):
     """After a box closes the arrow swings on at once, whenever the window
     system gets round to confirming that the main window is active: its
-    first three steps come within eight steps of its own pace, as measured on
-    the same screen right after (0.8 s at Très lente on a quiet machine; a
-    game that waited for the window system would stand still for seconds)."""
-    limit = 8 / rate if rate else 0
+    first three steps come within twelve steps of its own pace, as measured
+    on the same screen right after (1.2 s at Très lente on a quiet machine,
+    where they take 0.35 s; a busy machine repaints the board that the box
+    uncovers a few frames late; a game that waited for the window system
+    would stand still for seconds)."""
+    limit = 12 / rate if rate else 0
     p.checks.check("the arrow swings on at once after a box closes",
                    took is not None and took <= limit,
                    f"three steps {'in %.2f s' % took if took is not None else 'never seen'}, "
-                   f"eight steps of its pace take {limit:.2f} s")
+                   f"twelve steps of its pace take {limit:.2f} s")
 
 
 def check_speed(p, origin, speed):
