@@ -378,6 +378,12 @@ def check_minimised_box_returns(p, box):
     scr = p.screen
     if not isinstance(scr, screen.X11Screen):
         return
+    if p.s.kind == "xwayland":
+        # weston's window manager for Xwayland does not minimise a box; asked
+        # to, it takes the box down and maps it again elsewhere a moment
+        # later, and an Enter pressed meanwhile reaches nothing.
+        print(f"[{p.s.kind}] the window manager does not minimise a box: not checked", flush=True)
+        return
     main = p.main_window()
     scr.minimise(box.id)
     try:
@@ -410,8 +416,7 @@ def check_launch_keys(p, origin, rnd):
     box = next_plain_box(p, rnd)
     check_minimised_box_returns(p, box)
     # A window manager that would not minimise the box may still have moved
-    # it (weston's Xwayland once put it in a corner): it is read again where
-    # it is now, once it has the keyboard.
+    # it: it is read again where it is now, once it has the keyboard.
     box = p.wait_box()
     # First far to the side, swinging outwards: 0.2 s after the next box
     # the arrow still points out of the board.
