@@ -2,11 +2,14 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 
 FrameTimer::FrameTimer(std::function<void()> onTimer, QObject* parent)
     : QObject(parent)
-    , onTimer_(std::move(onTimer)) {
+    , onTimer_(std::move(onTimer))
+    // Whole milliseconds, as the timer counts them.
+    , pacer_([this] { return static_cast<double>(clock_.elapsed()); }) {
     // Repeating at the period: a tick leaves it running, so that the steady
     // beat of the game re-arms nothing (and allocates nothing).
     timer_.setSingleShot(false);
@@ -14,9 +17,7 @@ FrameTimer::FrameTimer(std::function<void()> onTimer, QObject* parent)
     connect(&timer_, &QTimer::timeout, this, &FrameTimer::Fire);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &FrameTimer::ForegroundChanged);
-    clock_.start();
-    wasForeground_ = Foreground();
-    Arm();
+    ForegroundChanged();
 }
 
 void FrameTimer::SetForeground(std::function<bool()> isForeground) {
@@ -25,34 +26,31 @@ void FrameTimer::SetForeground(std::function<bool()> isForeground) {
 }
 
 void FrameTimer::ForegroundChanged() {
-    // Coming back starts a fresh time base; leaving stops the ticks.
-    const bool now = Foreground();
-    if (now && !wasForeground_)
-        base_ = clock_.elapsed();
-    wasForeground_ = now;
+    pacer_.SetForeground(Foreground());
     Arm();
 }
 
 void FrameTimer::SetEnabled(bool enabled) {
-    if (enabled == enabled_)
+    if (enabled == pacer_.Enabled())
         return;
-    enabled_ = enabled;
-    base_ = clock_.elapsed();
+    pacer_.SetEnabled(enabled);
     Arm();
 }
 
 void FrameTimer::SetInterval(int milliseconds) {
-    interval_ = milliseconds;
+    pacer_.SetInterval(milliseconds);
     Arm();
 }
 
 void FrameTimer::SetRefreshRate(double hertz) {
-    refreshPeriod_ = hertz > 0 ? static_cast<int>(std::ceil(1000.0 / hertz)) : 0;
+    pacer_.SetRefreshRate(hertz);
     Arm();
 }
 
-int FrameTimer::Period() const {
-    return std::max(interval_, refreshPeriod_);
+QElapsedTimer FrameTimer::Started() {
+    QElapsedTimer clock;
+    clock.start();
+    return clock;
 }
 
 bool FrameTimer::Foreground() const {
@@ -61,26 +59,20 @@ bool FrameTimer::Foreground() const {
 }
 
 void FrameTimer::Arm() {
-    if (!enabled_ || !Foreground()) {
+    if (!pacer_.Running()) {
         timer_.stop();
         return;
     }
-    const qint64 remaining = Period() - (clock_.elapsed() - base_);
-    timer_.start(static_cast<int>(std::max<qint64>(0, remaining)));
+    timer_.start(static_cast<int>(std::ceil(pacer_.UntilPeriodEnds())));
 }
 
 void FrameTimer::Fire() {
-    if (!enabled_ || !Foreground())
+    if (!pacer_.Running())
         return;
-    const qint64 now = clock_.elapsed();
-    // The beat keeps its own schedule, so a tick that began late is followed
-    // by one that comes up to a millisecond early: within the clock's
-    // granularity, that is on time.
-    if (now - base_ < Period() - 1) {
+    if (!pacer_.TickDue()) {
         Arm();
         return;
     }
-    base_ = now;
     ++tickCount_;
     onTimer_();
     // The running timer comes back a period after this beat: nothing to re-arm

@@ -47,6 +47,8 @@ public:
     std::uint32_t MillisecondsOfDayUtc() const override { return 45296789; }
 };
 
+constexpr long PageKb = 4;
+
 // The process's own memory: its anonymous resident pages (heap and stacks,
 // not the program's code, which pages in as new paths run) and the bytes the
 // allocator has handed out.
@@ -91,7 +93,11 @@ TEST(LongSession, HundredThousandGamesUseNoMoreMemory) {
     const Memory atEnd = Measure();
     EXPECT_EQ(window.games, 100000);
     EXPECT_EQ(atEnd.heapInUse, afterThousand.heapInUse);
-    EXPECT_EQ(atEnd.anonymousKb, afterThousand.anonymousKb);
+    // The same bytes in use may come to sit one page higher in the heap, as
+    // where the allocator puts a block depends on all that came before it
+    // (down to the tests registered in the program): one page, not a leak,
+    // which would cost pages by the hundred over 99,000 games.
+    EXPECT_LE(atEnd.anonymousKb, afterThousand.anonymousKb + PageKb);
     std::printf("long session: %ld games; after 1000: %ld kB anonymous, %zu heap bytes; "
                 "after all: %ld kB, %zu bytes\n",
                 window.games, afterThousand.anonymousKb, afterThousand.heapInUse, atEnd.anonymousKb,
