@@ -18,6 +18,15 @@ inline constexpr int FrameHeight = 34;
 // The panel along the bottom of the client area, under the board.
 inline constexpr int PanelHeight = 50;
 
+// Where the panel's score label and speed button stand, by their left edges
+// counted from the window's outer width. Activating the window and every
+// resize place them (526 and 346 at design size): that is where the player
+// sees them from start-up on. A new game first puts the score label further
+// right; after a replay it stays there until the window is next resized.
+inline constexpr int ScoreLabelFromRight = 170;
+inline constexpr int SpeedButtonFromRight = 350;
+inline constexpr int ScoreLabelFromRightAtNewGame = 100;
+
 // The frame timer's interval until the first speed choice.
 inline constexpr int TimerInterval = 50;
 

@@ -1,3 +1,4 @@
+#include "DesignData.h"
 #include "Game.h"
 
 #include <utility>
@@ -7,7 +8,6 @@ namespace game {
 namespace {
 
 constexpr int ShuffleSwaps = 31;
-constexpr int ScoreLabelOffsetAtNewGame = 100;
 
 std::string LowerAsciiLetters(std::string s) {
     // Only A to Z: accented letters stay as they are (and UTF-8 bytes are safe).
@@ -55,7 +55,7 @@ void NewGame(GameState& state, GameWindow& window) {
         const auto b = state.Random.Below(QuestionCount);
         std::swap(state.Definitions[a + 1], state.Definitions[b + 1]);
     }
-    window.PlaceScoreLabel(window.OuterWidth() - ScoreLabelOffsetAtNewGame);
+    window.PlaceScoreLabel(window.OuterWidth() - design::ScoreLabelFromRightAtNewGame);
     state.Random.ReseedFromClock(window.MillisecondsOfDayUtc());
     state.QuestionNo = 0;
     window.SetTimerEnabled(false);

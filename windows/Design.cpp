@@ -39,7 +39,7 @@ void CentreOnScreen(QWidget* window) {
             }
     }
     const QRect area = screen->availableGeometry();
-    const QSize outer = window->size() + QSize(FrameWidth, FrameHeight);
+    const QSize outer = window->size() + Frame;
     const QPoint centred = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
     window->move(OnDevicePixels(centred.x(), ratio), OnDevicePixels(centred.y(), ratio));
 }

@@ -8,8 +8,7 @@
 
 DesignDialog::DesignDialog(const char* caption, QSize outerSize)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    design::DressWindow(this, caption, outerSize - QSize(design::FrameWidth, design::FrameHeight),
-                        design::Yellow);
+    design::DressWindow(this, caption, outerSize - design::Frame, design::Yellow);
 }
 
 void DesignDialog::ShowModal() {

@@ -3,12 +3,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace {
-
-constexpr const char* CannotCreate = "Erreur ! je ne peux pas créer la surface de dessin !";
-
-} // namespace
-
 DrawArea::DrawArea(QWidget* parent)
     : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -25,8 +19,6 @@ bool DrawArea::Initialize() {
 bool DrawArea::Recreate() {
     const bool made = surface_.Create(size(), devicePixelRatioF());
     update();
-    if (!made && onSurfaceError)
-        onSurfaceError(QString::fromUtf8(CannotCreate));
     return made;
 }
 
@@ -36,7 +28,7 @@ bool DrawArea::CanDraw() {
     // A surface moved to a screen of another density is drawn anew at its
     // device pixels, as after a resize.
     if (surface_.Exists() && surface_.Scale() != devicePixelRatioF())
-        return Recreate();
+        return RecreateOrSay();
     if (surface_.Exists())
         return true;
     if (!surface_.Create(size(), devicePixelRatioF()))
@@ -92,5 +84,12 @@ void DrawArea::paintEvent(QPaintEvent* event) {
 void DrawArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (initialized_)
-        Recreate();
+        RecreateOrSay();
+}
+
+bool DrawArea::RecreateOrSay() {
+    const bool made = Recreate();
+    if (!made && onResizeFailed)
+        onResizeFailed();
+    return made;
 }

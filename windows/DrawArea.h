@@ -27,16 +27,20 @@ public:
 
     drawing::BackSurface& Surface() { return surface_; }
 
-    // Said once when the surface cannot be had (the window shows it to the player).
-    std::function<void(const QString&)> onSurfaceError;
+    // Called when the surface cannot be had again after a resize (the window
+    // tells the player).
+    std::function<void()> onResizeFailed;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The surface anew at the area's size and density; says so when it cannot be had.
+    // The surface anew at the area's size and density.
     bool Recreate();
+    // The same after a resize or a move to another screen: the window tells
+    // the player when it fails.
+    bool RecreateOrSay();
 
     // On X11, small frames go to the screen without Qt's painting.
     bool PutStraight(const drawing::PixelRect& changed);

@@ -21,8 +21,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <chrono>
-
 namespace {
 
 QFont ComicFont(int pixels, bool bold, bool italic = false) {
@@ -44,16 +42,17 @@ void PaintRed(QWidget* widget) {
 
 TForm1::TForm1()
     : fleche_(drawing::LoadArrowPicture()) {
-    design::DressWindow(this, design::MainCaption, design::MainClientSize, Qt::black);
+    design::DressWindow(this, design::MainCaption,
+                        {game::design::ClientWidth, game::design::ClientHeight}, Qt::black);
 
     DXDraw1 = new DrawArea(this);
     DXDraw1->setAccessibleName(QStringLiteral("Tableau des cibles"));
-    DXDraw1->onSurfaceError = [this](const QString& text) {
-        // Shown once the resize or the show that failed has been handled.
-        QTimer::singleShot(0, this, [this, text] {
+    DXDraw1->onResizeFailed = [this] {
+        // Shown once the resize that failed has been handled.
+        QTimer::singleShot(0, this, [this] {
             const bool was = DXTimer1->Enabled();
             DXTimer1->SetEnabled(false);
-            ShowMessage(text.toStdString());
+            ShowMessage(game::text::CannotCreateSurface);
             DXTimer1->SetEnabled(was);
         });
     };
@@ -73,19 +72,18 @@ TForm1::TForm1()
     Label2 = new QLabel(QStringLiteral("score"), Panel1);
     Label2->setFont(ComicFont(16, true));
     PaintRed(Label2);
-    Label2->move(504, 0);
     Label2->adjustSize();
 
     Button1 = new QPushButton(QStringLiteral("Changer la vitesse"), Panel1);
     Button1->setFont(ComicFont(16, false));
     PaintRed(Button1);
-    Button1->setGeometry(344, 8, 153, 33);
+    Button1->setGeometry(0, 8, 153, 33);
     Button1->setAutoDefault(true); // Enter presses it, as Space does
     Button1->installEventFilter(this);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     DXTimer1 = new FrameTimer([this] { DXTimer1Timer(); }, this);
-    DXTimer1->SetInterval(design::DesignTimerInterval);
+    DXTimer1->SetInterval(game::design::TimerInterval);
     DXInput1 = new LaunchInput(this);
     foreground_ = new Foreground(this);
     DXTimer1->SetForeground([this] { return foreground_->ApplicationForeground(); });
@@ -97,6 +95,7 @@ TForm1::TForm1()
     };
 
     LayOut();
+    FormResize();
 }
 
 TForm1::~TForm1() = default;
@@ -108,48 +107,15 @@ void TForm1::UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog) {
     form3_->SetOwner(this);
 }
 
-void TForm1::Start() {
-    FormShow();
-    if (ended_)
-        return;
+void TForm1::ShowWindow() {
     design::CentreOnScreen(this);
     show();
     activateWindow();
 }
 
-void TForm1::FormShow() {
-    game::NewGame(state_, *this);
-}
-
 void TForm1::FormActivate() {
-    FormResize(); // the same placing of the score label and the button
+    FormResize();
     Button1->setFocus();
-}
-
-void TForm1::FormResize() {
-    Label2->move(OuterWidth() - design::ScoreLabelFromRight, Label2->y());
-    Button1->move(OuterWidth() - design::SpeedButtonFromRight, Button1->y());
-}
-
-void TForm1::DXDraw1Initialize() {
-    incr();
-}
-
-void TForm1::DXTimer1Timer() {
-    game::GameTick(state_, *this);
-}
-
-void TForm1::Button1Click() {
-    DXTimer1->SetEnabled(false);
-    form2_->ShowModal();
-    ComeBackToFront();
-    if (const auto interval = game::IntervalForSpeed(form2_->SpeedChoice))
-        DXTimer1->SetInterval(*interval);
-    DXTimer1->SetEnabled(true);
-}
-
-void TForm1::incr() {
-    game::incr(state_, *this);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -168,15 +134,7 @@ void TForm1::showEvent(QShowEvent* event) {
     }
     // The surface comes once the window is on screen, then the first question.
     surfaceRequested_ = true;
-    QTimer::singleShot(0, this, &TForm1::InitializeSurface);
-}
-
-void TForm1::InitializeSurface() {
-    if (!DXDraw1->Initialize())
-        return;
-    DXDraw1Initialize();
-    if (!ended_)
-        DXDraw1->FillBlack();
+    QTimer::singleShot(0, this, [this] { InitializeSurface(); });
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -234,14 +192,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::LayOut() {
-    const int boardHeight = std::max(0, height() - design::PanelHeight);
-    DXDraw1->setGeometry(0, 0, width(), boardHeight);
-    Panel1->setGeometry(0, height() - design::PanelHeight, width(), design::PanelHeight);
+    const int panel = game::design::PanelHeight;
+    DXDraw1->setGeometry(0, 0, width(), std::max(0, height() - panel));
+    Panel1->setGeometry(0, height() - panel, width(), panel);
 }
 
-void TForm1::ShowMessage(const std::string& text) {
-    if (ended_) // the program is closing: nothing more is shown
-        return;
+void TForm1::ShowMessageBox(const std::string& text) {
     {
         GameMessageBox box(text, this);
         box.exec();
@@ -249,9 +205,7 @@ void TForm1::ShowMessage(const std::string& text) {
     ComeBackToFront();
 }
 
-game::EndChoice TForm1::AskEndOfGame(const std::string& text) {
-    if (ended_)
-        return game::EndChoice::Abandon;
+game::EndChoice TForm1::AskEndOfGameBox(const std::string& text) {
     const auto choice = EndOfGameBox(text, this).Ask();
     ComeBackToFront();
     return choice;
@@ -262,32 +216,23 @@ void TForm1::ComeBackToFront() {
     // system does for a box's owner; not every window manager (or none at all)
     // does it by itself, and some say so late. The game counts its main window
     // as the foreground window at once.
-    if (!isVisible() || ended_ || QApplication::activeModalWidget())
+    if (!isVisible() || Ended() || QApplication::activeModalWidget())
         return;
     foreground_->BoxClosed();
     activateWindow();
 }
 
-void TForm1::SetDefinitionLabel(const std::string& text) {
+void TForm1::ShowDefinition(const std::string& text) {
     Label1->setText(QString::fromStdString(text));
     Label1->adjustSize();
-    DescribeBoard();
 }
 
-void TForm1::DescribeBoard() {
-    // What a screen reader says of the board: the definition to aim for, then
-    // the targets from left to right.
-    QStringList names;
-    for (const auto& name : state_.TargetNames)
-        names << QString::fromStdString(name);
-    DXDraw1->setAccessibleDescription(
-        QStringLiteral("Définition : %1. Cibles de gauche à droite : %2.")
-            .arg(Label1->text(), names.join(QStringLiteral(", "))));
+void TForm1::DescribeBoard(const std::string& description) {
+    DXDraw1->setAccessibleDescription(QString::fromStdString(description));
 }
 
-void TForm1::SetScoreLabel(const std::string& text) {
-    // A carriage return starts the label's second line.
-    Label2->setText(QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+void TForm1::ShowScore(const std::string& text) {
+    Label2->setText(QString::fromStdString(text));
     Label2->adjustSize();
 }
 
@@ -295,36 +240,42 @@ void TForm1::PlaceScoreLabel(int left) {
     Label2->move(left, Label2->y());
 }
 
-void TForm1::SetTimerEnabled(bool enabled) {
-    DXTimer1->SetEnabled(enabled && !ended_);
+void TForm1::PlaceSpeedButton(int left) {
+    Button1->move(left, Button1->y());
+}
+
+void TForm1::EnableTimer(bool enabled) {
+    DXTimer1->SetEnabled(enabled);
 }
 
 void TForm1::SetTimerInterval(int milliseconds) {
     DXTimer1->SetInterval(milliseconds);
 }
 
-void TForm1::ShowWelcomeDialog() {
-    if (ended_)
-        return;
+void TForm1::ShowWelcome() {
     form3_->ShowModal();
     ComeBackToFront();
 }
 
-int TForm1::ShowSpeedDialog() {
-    if (!ended_) {
-        form2_->ShowModal();
-        ComeBackToFront();
-    }
+int TForm1::ShowSpeed() {
+    form2_->ShowModal();
+    ComeBackToFront();
     return form2_->SpeedChoice;
+}
+
+bool TForm1::CreateSurface() {
+    return DXDraw1->Initialize();
+}
+
+void TForm1::ClearSurface() {
+    DXDraw1->FillBlack();
 }
 
 bool TForm1::CanDraw() {
     return DXDraw1->CanDraw();
 }
 
-void TForm1::DrawBoard(game::BoardForm form) {
-    if (form == game::BoardForm::QuestionStart)
-        DescribeBoard(); // a new question, maybe a new game with the targets moved
+void TForm1::PaintBoard(game::BoardForm form) {
     DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth());
 }
 
@@ -341,9 +292,7 @@ bool TForm1::LaunchActive() {
     return DXInput1->Active();
 }
 
-void TForm1::EndApplication() {
-    ended_ = true;
-    DXTimer1->SetEnabled(false);
+void TForm1::Quit() {
     QCoreApplication::exit(0);
 }
 
@@ -351,14 +300,6 @@ int TForm1::ClientWidth() const {
     return width();
 }
 
-int TForm1::OuterWidth() const {
-    return width() + design::FrameWidth;
-}
-
-int TForm1::OuterHeight() const {
-    return height() + design::FrameHeight;
-}
-
-std::uint32_t TForm1::MillisecondsOfDayUtc() const {
-    return game::MillisecondsOfDayUtc(std::chrono::system_clock::now());
+int TForm1::ClientHeight() const {
+    return height();
 }

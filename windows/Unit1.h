@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BackSurface.h"
-#include "Game.h"
+#include "MainWindow.h"
 
 #include <QWidget>
 
@@ -17,10 +17,11 @@ class QPushButton;
 class TForm2;
 class TForm3;
 
-// The main window: the board, the panel with the definition, the score and
-// the speed button, the frame timer and the launch input. It owns the game's
-// state and gives the game what it asks of a window.
-class TForm1 : public QWidget, public game::GameWindow {
+// The main window on the desktop: the board, the panel with the definition,
+// the score and the speed button, the frame timer and the launch input, as Qt
+// widgets. The game's side of the window (its state, its events, the
+// start-up) is game::MainWindow's; this class shows what it is told.
+class TForm1 : public QWidget, public game::MainWindow {
 public:
     // Loads the window's design data; fails (see Ready) without the arrow picture.
     TForm1();
@@ -28,13 +29,6 @@ public:
 
     bool Ready() const { return fleche_.has_value(); }
     void UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog);
-
-    // Runs the new game and shows the window: the first question starts once
-    // the window is on screen.
-    void Start();
-
-    const game::GameState& State() const { return state_; }
-    bool Ended() const { return ended_; }
 
     DrawArea* DXDraw1;
     QFrame* Panel1;
@@ -44,34 +38,16 @@ public:
     FrameTimer* DXTimer1;
     LaunchInput* DXInput1;
 
-    void FormShow();
     void FormActivate();
-    void FormResize();
-    void DXDraw1Initialize();
-    void DXTimer1Timer();
-    void Button1Click();
-    void incr();
 
-    // What the game asks of the window.
-    void ShowMessage(const std::string& text) override;
-    game::EndChoice AskEndOfGame(const std::string& text) override;
-    void SetDefinitionLabel(const std::string& text) override;
-    void SetScoreLabel(const std::string& text) override;
+    // What the game asks of the window that only the desktop answers.
     void PlaceScoreLabel(int left) override;
-    void SetTimerEnabled(bool enabled) override;
     void SetTimerInterval(int milliseconds) override;
-    void ShowWelcomeDialog() override;
-    int ShowSpeedDialog() override;
     bool CanDraw() override;
-    void DrawBoard(game::BoardForm form) override;
     void DrawArrow(int x, int y, int angle) override;
     void Present() override;
     bool LaunchActive() override;
-    void EndApplication() override;
     int ClientWidth() const override;
-    int OuterWidth() const override;
-    int OuterHeight() const override;
-    std::uint32_t MillisecondsOfDayUtc() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,19 +56,31 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    int ClientHeight() const override;
+    void ShowWindow() override;
+    void ShowMessageBox(const std::string& text) override;
+    game::EndChoice AskEndOfGameBox(const std::string& text) override;
+    void ShowWelcome() override;
+    int ShowSpeed() override;
+    void ShowDefinition(const std::string& text) override;
+    void ShowScore(const std::string& text) override;
+    void DescribeBoard(const std::string& description) override;
+    void PlaceSpeedButton(int left) override;
+    void EnableTimer(bool enabled) override;
+    void PaintBoard(game::BoardForm form) override;
+    bool CreateSurface() override;
+    void ClearSurface() override;
+    void Quit() override;
+
 private:
     void LayOut();
     void ComeBackToFront();
     void BringBackTheOpenBox();
-    void DescribeBoard();
-    void InitializeSurface();
 
-    game::GameState state_;
     Foreground* foreground_;
     std::optional<drawing::ArrowPicture> fleche_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
     bool surfaceRequested_ = false;
     bool activated_ = false;
-    bool ended_ = false;
 };

@@ -53,12 +53,12 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::FormShow() {
-    Choices[design::DefaultSpeedChoice]->setChecked(true);
+    Choices[game::design::DefaultSpeedChoice]->setChecked(true);
     // The first showing puts the focus on the selected speed; later showings
     // leave it where the player left it.
     if (!focusPlaced_) {
         focusPlaced_ = true;
-        Choices[design::DefaultSpeedChoice]->setFocus();
+        Choices[game::design::DefaultSpeedChoice]->setFocus();
     }
 }
 

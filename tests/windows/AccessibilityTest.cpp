@@ -19,12 +19,11 @@ QString Said(QObject* object, QAccessible::Text what) {
     return face ? face->text(what) : QStringLiteral("<no interface>");
 }
 
+// What the game describes the board as (its own tests hold the wording):
+// the window must say it for the definition shown and the targets in their
+// current order.
 QString ExpectedDescription(const TForm1& form1, const std::string& definition) {
-    QStringList names;
-    for (const auto& name : form1.State().TargetNames)
-        names << QString::fromStdString(name);
-    return QStringLiteral("Définition : %1. Cibles de gauche à droite : %2.")
-        .arg(QString::fromStdString(definition), names.join(", "));
+    return QString::fromStdString(game::BoardDescription(definition, form1.State().TargetNames));
 }
 
 } // namespace

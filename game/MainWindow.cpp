@@ -1,0 +1,125 @@
+#include "MainWindow.h"
+
+#include <chrono>
+
+namespace game {
+
+std::string BoardDescription(const std::string& definition,
+                             const std::array<std::string, TargetCount>& names) {
+    std::string list;
+    for (const auto& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    return "Définition : " + definition + ". Cibles de gauche à droite : " + list + ".";
+}
+
+void ChangeSpeed(GameWindow& window) {
+    window.SetTimerEnabled(false);
+    if (const auto interval = IntervalForSpeed(window.ShowSpeedDialog()))
+        window.SetTimerInterval(*interval);
+    window.SetTimerEnabled(true);
+}
+
+void MainWindow::Start() {
+    FormShow();
+    if (!ended_)
+        ShowWindow();
+}
+
+void MainWindow::InitializeSurface() {
+    if (ended_)
+        return;
+    if (!CreateSurface()) {
+        // No question starts and the timer stays off.
+        ShowMessage(text::CannotCreateSurface);
+        return;
+    }
+    DXDraw1Initialize();
+    if (!ended_)
+        ClearSurface();
+}
+
+void MainWindow::FormShow() {
+    NewGame(state_, *this);
+}
+
+void MainWindow::FormResize() {
+    PlaceScoreLabel(OuterWidth() - design::ScoreLabelFromRight);
+    PlaceSpeedButton(OuterWidth() - design::SpeedButtonFromRight);
+}
+
+void MainWindow::DXDraw1Initialize() {
+    incr();
+}
+
+void MainWindow::DXTimer1Timer() {
+    GameTick(state_, *this);
+}
+
+void MainWindow::Button1Click() {
+    ChangeSpeed(*this);
+}
+
+void MainWindow::incr() {
+    game::incr(state_, *this);
+}
+
+void MainWindow::ShowMessage(const std::string& text) {
+    if (!ended_)
+        ShowMessageBox(text);
+}
+
+EndChoice MainWindow::AskEndOfGame(const std::string& text) {
+    return ended_ ? EndChoice::Abandon : AskEndOfGameBox(text);
+}
+
+void MainWindow::SetDefinitionLabel(const std::string& text) {
+    definition_ = text;
+    ShowDefinition(text);
+    Describe();
+}
+
+void MainWindow::SetScoreLabel(const std::string& text) {
+    // A carriage return starts the label's second line.
+    std::string lines = text;
+    for (char& c : lines)
+        if (c == '\r')
+            c = '\n';
+    ShowScore(lines);
+}
+
+void MainWindow::SetTimerEnabled(bool enabled) {
+    EnableTimer(enabled && !ended_);
+}
+
+void MainWindow::ShowWelcomeDialog() {
+    if (!ended_)
+        ShowWelcome();
+}
+
+int MainWindow::ShowSpeedDialog() {
+    if (!ended_)
+        speedChoice_ = ShowSpeed();
+    return speedChoice_;
+}
+
+void MainWindow::DrawBoard(BoardForm form) {
+    if (form == BoardForm::QuestionStart)
+        Describe(); // a new question, maybe a new game with the targets moved
+    PaintBoard(form);
+}
+
+void MainWindow::EndApplication() {
+    ended_ = true;
+    EnableTimer(false);
+    Quit();
+}
+
+std::uint32_t MainWindow::MillisecondsOfDayUtc() const {
+    return game::MillisecondsOfDayUtc(std::chrono::system_clock::now());
+}
+
+void MainWindow::Describe() {
+    DescribeBoard(BoardDescription(definition_, state_.TargetNames));
+}
+
+} // namespace game

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "DesignData.h"
+#include "Game.h"
+#include "GameState.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// The board as a screen reader says it: the definition to aim for, then the
+// targets from left to right.
+std::string BoardDescription(const std::string& definition,
+                             const std::array<std::string, TargetCount>& names);
+
+// "Changer la vitesse": the frame timer stops while the speed dialog is up,
+// then runs at the speed chosen (a choice outside 0..4 keeps the interval).
+void ChangeSpeed(GameWindow& window);
+
+// The main window, whatever shows it: the desktop's window and the page both
+// derive from it and only show what they are told. It owns the game's state,
+// runs the window's events (named as the design names its handlers) and
+// answers what the game asks of a window where the answer is the same
+// everywhere; the rest it asks of the front end below.
+//
+// Start-up, as the player sees it, comes in two halves. Start runs the new
+// game with its dialogs while the window is hidden, then shows the window.
+// InitializeSurface, once the window is on screen, creates the drawing
+// surface and starts the first question on it; the surface is black again
+// when the question's message has been answered. Once the game has ended
+// (EndApplication), nothing more shows and the timer stays off.
+class MainWindow : public GameWindow {
+public:
+    const GameState& State() const { return state_; }
+    bool Ended() const { return ended_; }
+
+    void Start();
+    void InitializeSurface();
+
+    // The new game (the window's show event).
+    void FormShow();
+    // Places the score label and the speed button for the window's width.
+    void FormResize();
+    // The surface is ready: the first question.
+    void DXDraw1Initialize();
+    // The frame timer's handler: one game tick.
+    void DXTimer1Timer();
+    // "Changer la vitesse".
+    void Button1Click();
+    void incr();
+
+    // What the game asks of the window, the same on every front end.
+    void ShowMessage(const std::string& text) final;
+    EndChoice AskEndOfGame(const std::string& text) final;
+    void SetDefinitionLabel(const std::string& text) final;
+    void SetScoreLabel(const std::string& text) final;
+    void SetTimerEnabled(bool enabled) final;
+    void ShowWelcomeDialog() final;
+    int ShowSpeedDialog() final;
+    void DrawBoard(BoardForm form) final;
+    void EndApplication() final;
+    int OuterWidth() const final { return ClientWidth() + design::FrameWidth; }
+    int OuterHeight() const final { return ClientHeight() + design::FrameHeight; }
+    std::uint32_t MillisecondsOfDayUtc() const override;
+
+protected:
+    // What the front end shows. Each box and dialog is modal: the call
+    // returns when the player has answered.
+    virtual int ClientHeight() const = 0;
+    virtual void ShowWindow() = 0;
+    virtual void ShowMessageBox(const std::string& text) = 0;
+    virtual EndChoice AskEndOfGameBox(const std::string& text) = 0;
+    virtual void ShowWelcome() = 0;
+    // Shows the speed dialog; returns the index chosen when "OK" was last pressed.
+    virtual int ShowSpeed() = 0;
+    virtual void ShowDefinition(const std::string& text) = 0;
+    // The score label's text, a line feed between its two lines.
+    virtual void ShowScore(const std::string& text) = 0;
+    virtual void DescribeBoard(const std::string& description) = 0;
+    virtual void PlaceSpeedButton(int left) = 0;
+    virtual void EnableTimer(bool enabled) = 0;
+    // Draws a form of the board on the surface.
+    virtual void PaintBoard(BoardForm form) = 0;
+    // Creates the surface at the board's size; false when it cannot be had.
+    virtual bool CreateSurface() = 0;
+    // Fills the surface black, on screen too.
+    virtual void ClearSurface() = 0;
+    // Stops the front end for good: nothing of the game runs again.
+    virtual void Quit() = 0;
+
+    GameState state_;
+
+private:
+    void Describe();
+
+    std::string definition_;
+    int speedChoice_ = 0;
+    bool ended_ = false;
+};
+
+} // namespace game
