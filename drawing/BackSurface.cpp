@@ -16,7 +16,7 @@ void InstallFontSubstitutions() {
 
 QFont BoardFont() {
     QFont font("MS Sans Serif");
-    font.setPixelSize(11);
+    font.setPixelSize(LabelFontPixels);
     font.setWeight(QFont::Normal);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;

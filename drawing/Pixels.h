@@ -26,8 +26,9 @@ inline constexpr std::uint32_t Yellow = 0xFFFFFF00;
 inline constexpr std::uint32_t Red = 0xFFFF0000;
 inline constexpr std::uint32_t Black = 0xFF000000;
 
-// Height of a label's text cell in logical pixels: that of the 8-point design
-// font at 96 dpi.
+// The labels' font is the design's "MS Sans Serif" 8 points: 11 pixels high
+// at 96 dpi, with a text cell 13 pixels high.
+inline constexpr int LabelFontPixels = 11;
 inline constexpr int LabelCellHeight = 13;
 // Labels start at a + 30, 10 pixels below the discs.
 inline constexpr int LabelGapBelowDiscs = 30;

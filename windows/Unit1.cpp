@@ -222,36 +222,6 @@ void TForm1::ComeBackToFront() {
     activateWindow();
 }
 
-void TForm1::ShowDefinition(const std::string& text) {
-    Label1->setText(QString::fromStdString(text));
-    Label1->adjustSize();
-}
-
-void TForm1::DescribeBoard(const std::string& description) {
-    DXDraw1->setAccessibleDescription(QString::fromStdString(description));
-}
-
-void TForm1::ShowScore(const std::string& text) {
-    Label2->setText(QString::fromStdString(text));
-    Label2->adjustSize();
-}
-
-void TForm1::PlaceScoreLabel(int left) {
-    Label2->move(left, Label2->y());
-}
-
-void TForm1::PlaceSpeedButton(int left) {
-    Button1->move(left, Button1->y());
-}
-
-void TForm1::EnableTimer(bool enabled) {
-    DXTimer1->SetEnabled(enabled);
-}
-
-void TForm1::SetTimerInterval(int milliseconds) {
-    DXTimer1->SetInterval(milliseconds);
-}
-
 void TForm1::ShowWelcome() {
     form3_->ShowModal();
     ComeBackToFront();
@@ -263,43 +233,12 @@ int TForm1::ShowSpeed() {
     return form2_->SpeedChoice;
 }
 
-bool TForm1::CreateSurface() {
-    return DXDraw1->Initialize();
-}
-
-void TForm1::ClearSurface() {
-    DXDraw1->FillBlack();
-}
-
-bool TForm1::CanDraw() {
-    return DXDraw1->CanDraw();
-}
-
-void TForm1::PaintBoard(game::BoardForm form) {
-    DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth());
+void TForm1::SetText(QLabel* label, const std::string& text) {
+    label->setText(QString::fromStdString(text));
+    label->adjustSize();
 }
 
 void TForm1::DrawArrow(int x, int y, int angle) {
     if (fleche_)
         DXDraw1->Surface().DrawArrow(x, y, angle, *fleche_);
-}
-
-void TForm1::Present() {
-    DXDraw1->Present();
-}
-
-bool TForm1::LaunchActive() {
-    return DXInput1->Active();
-}
-
-void TForm1::Quit() {
-    QCoreApplication::exit(0);
-}
-
-int TForm1::ClientWidth() const {
-    return width();
-}
-
-int TForm1::ClientHeight() const {
-    return height();
 }

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "BackSurface.h"
+#include "DrawArea.h"
+#include "FrameTimer.h"
+#include "LaunchInput.h"
 #include "MainWindow.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <optional>
 
-class DrawArea;
 class Foreground;
-class FrameTimer;
-class LaunchInput;
 class QFrame;
-class QLabel;
-class QPushButton;
 class TForm2;
 class TForm3;
 
@@ -38,16 +39,17 @@ public:
     FrameTimer* DXTimer1;
     LaunchInput* DXInput1;
 
+    // Activation places the panel and gives the speed button the keyboard.
     void FormActivate();
 
-    // What the game asks of the window that only the desktop answers.
-    void PlaceScoreLabel(int left) override;
-    void SetTimerInterval(int milliseconds) override;
-    bool CanDraw() override;
+    // What the game asks of the window, and where the desktop shows it.
+    void PlaceScoreLabel(int left) override { Label2->move(left, Label2->y()); }
+    void SetTimerInterval(int milliseconds) override { DXTimer1->SetInterval(milliseconds); }
+    bool CanDraw() override { return DXDraw1->CanDraw(); }
     void DrawArrow(int x, int y, int angle) override;
-    void Present() override;
-    bool LaunchActive() override;
-    int ClientWidth() const override;
+    void Present() override { DXDraw1->Present(); }
+    bool LaunchActive() override { return DXInput1->Active(); }
+    int ClientWidth() const override { return width(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,23 +58,30 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    int ClientHeight() const override;
+    int ClientHeight() const override { return height(); }
     void ShowWindow() override;
+    // The boxes and dialogs hand the keyboard back to the main window as they close.
     void ShowMessageBox(const std::string& text) override;
     game::EndChoice AskEndOfGameBox(const std::string& text) override;
     void ShowWelcome() override;
     int ShowSpeed() override;
-    void ShowDefinition(const std::string& text) override;
-    void ShowScore(const std::string& text) override;
-    void DescribeBoard(const std::string& description) override;
-    void PlaceSpeedButton(int left) override;
-    void EnableTimer(bool enabled) override;
-    void PaintBoard(game::BoardForm form) override;
-    bool CreateSurface() override;
-    void ClearSurface() override;
-    void Quit() override;
+    void ShowDefinition(const std::string& text) override { SetText(Label1, text); }
+    void ShowScore(const std::string& text) override { SetText(Label2, text); }
+    void DescribeBoard(const std::string& description) override {
+        DXDraw1->setAccessibleDescription(QString::fromStdString(description));
+    }
+    void PlaceSpeedButton(int left) override { Button1->move(left, Button1->y()); }
+    void EnableTimer(bool enabled) override { DXTimer1->SetEnabled(enabled); }
+    void PaintBoard(game::BoardForm form) override {
+        DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth());
+    }
+    bool CreateSurface() override { return DXDraw1->Initialize(); }
+    void ClearSurface() override { DXDraw1->FillBlack(); }
+    void Quit() override { QCoreApplication::exit(0); }
 
 private:
+    // A label sized to its text.
+    static void SetText(QLabel* label, const std::string& text);
     void LayOut();
     void ComeBackToFront();
     void BringBackTheOpenBox();

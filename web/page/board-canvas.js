@@ -1,22 +1,29 @@
 // The board's canvas and the labels' text. The game draws every pixel of the
 // board into its own surface; the canvas only receives what changed. Text is
 // the browser's: it measures the labels and rasterises their glyphs, whose
-// coverage the game lays over its pixels.
-const labelFont = '"Liberation Sans"';
-const labelPixels = 11; // "MS Sans Serif" 8 points at 96 dpi
-
+// coverage the game lays over its pixels. The game says which font.
 export class BoardCanvas {
   #canvas;
   #context;
   #measure;
   #glyphs;
+  #face = '';
+  #pixels = 0;
 
   constructor(canvas) {
     this.#canvas = canvas;
     this.#context = canvas.getContext('2d', { alpha: false });
     this.#measure = document.createElement('canvas').getContext('2d');
-    this.#measure.font = `${labelPixels}px ${labelFont}`;
     this.#glyphs = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+  }
+
+  // The labels are written in this face, `pixels` CSS pixels high. Returns
+  // the font's ascent in CSS pixels.
+  labelFont(face, pixels) {
+    this.#face = face;
+    this.#pixels = pixels;
+    this.#measure.font = `${pixels}px "${face}"`;
+    return this.#measure.measureText('').fontBoundingBoxAscent;
   }
 
   // The width of a label's text in CSS pixels, rounded to whole pixels.
@@ -35,7 +42,7 @@ export class BoardCanvas {
       canvas.height = Math.max(canvas.height, height);
     }
     context.clearRect(0, 0, width, height);
-    context.font = `${labelPixels * scale}px ${labelFont}`;
+    context.font = `${this.#pixels * scale}px "${this.#face}"`;
     context.fillStyle = '#000';
     context.textBaseline = 'alphabetic';
     context.fillText(text, left, baseline);

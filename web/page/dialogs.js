@@ -3,10 +3,6 @@
 // default button, Tab and Shift+Tab go round the dialog's controls, and Escape
 // does nothing except in a message box, which it dismisses.
 
-const Abandon = 0;
-const Retenter = 1;
-const DefaultSpeedChoice = 2; // "Moyenne"
-
 export class Dialogs {
   #open = 0;
   #speedChoice = 0; // the index chosen when "OK" was last pressed
@@ -37,16 +33,17 @@ export class Dialogs {
     });
   }
 
-  // Resolves with the speed chosen, 0..4. Every showing starts on "Moyenne";
-  // the first one puts the focus there, later ones leave it where it was.
-  showSpeed() {
+  // Resolves with the index of the speed chosen when "OK" was last pressed.
+  // Every showing starts with `selected` selected; the first one puts the
+  // focus there, later ones leave it where it was.
+  showSpeed(selected) {
     const radios = Array.from(this.#speed.querySelectorAll('input[name="speed"]'));
     const ok = this.#speed.querySelector('#speed-ok');
-    radios[DefaultSpeedChoice].checked = true;
+    radios[selected].checked = true;
     return this.#show(this.#speed, {
       buttons: [[ok, () => (this.#speedChoice = radios.findIndex((r) => r.checked))]],
       defaultButton: ok,
-      focus: () => (this.#speedFocus ?? radios[DefaultSpeedChoice]).focus(),
+      focus: () => (this.#speedFocus ?? radios[selected]).focus(),
       onKey: (event) => {
         const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
         const at = radios.indexOf(event.target);
@@ -77,14 +74,15 @@ export class Dialogs {
     });
   }
 
-  // Resolves with 0 for "Abandon" and 1 for "Retenter". The focus starts on
-  // "Abandon"; A and R choose at once; the arrows move between the buttons.
+  // Resolves with whether the player chose "Abandon" (any other way of
+  // closing the box is not). The focus starts on "Abandon"; A and R choose at
+  // once; the arrows move between the buttons.
   askEndOfGame(text) {
     const abandon = this.#question.querySelector('#question-abandon');
     const retenter = this.#question.querySelector('#question-retenter');
     this.#question.querySelector('#question-text').textContent = text;
     return this.#show(this.#question, {
-      buttons: [[abandon, () => Abandon], [retenter, () => Retenter]],
+      buttons: [[abandon, () => true], [retenter, () => false]],
       defaultButton: abandon,
       focus: () => abandon.focus(),
       onKey: (event, finish) => {
@@ -92,13 +90,13 @@ export class Dialogs {
         const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
         if (letter === 'a' || letter === 'r') {
           event.preventDefault();
-          finish(letter === 'a' ? Abandon : Retenter);
+          finish(letter === 'a');
         } else if (event.key.startsWith('Arrow')) {
           event.preventDefault();
           (document.activeElement === abandon ? retenter : abandon).focus();
         }
       },
-      closedOtherwise: () => Retenter,
+      closedOtherwise: () => false,
     });
   }
 

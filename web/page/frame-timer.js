@@ -1,79 +1,56 @@
-// The game's frame timer on the display's animation frames. A tick runs on the
-// first frame at least one interval after the previous tick began; a late tick
-// is never followed by catch-up ticks. Enabling starts a fresh time base, and
-// nothing runs while the page is hidden or has lost the focus: coming back
-// starts a fresh time base too. Between ticks the page asks for no frames it
-// does not need.
-//
-// The frames' times are the display's, coarsened to a tenth of a millisecond:
-// three 60-Hz frames may measure 49.9 ms. Half a millisecond of slack keeps a
-// 50-ms interval on every third frame instead of now the third, now the fourth.
-const slack = 0.5;
+// The display's animation frames for the game's frame timer. The game decides
+// when a tick is due, and whether frames are wanted at all (its timer runs and
+// the page is in front): this class asks for frames while they are wanted,
+// hands the game each frame's time, and tells it when the page comes to the
+// front (shown and focused) or leaves it.
 export class FrameTimer {
-  #onTick;
-  #enabled = false;
-  #interval = 0;
-  #base = 0;
+  #onFrame;
+  #wanted = false;
   #frame = 0;
   #stopped = false;
   #listening = new AbortController();
 
-  constructor(onTick) {
-    this.#onTick = onTick;
+  // onFrame(time): an animation frame, at the display's time for it.
+  // onForeground(inFront): the page came to the front or left it.
+  constructor(onFrame, onForeground) {
+    this.#onFrame = onFrame;
     const signal = this.#listening.signal;
-    const comeBack = () => {
-      this.#base = performance.now();
-      this.#arm();
-    };
-    document.addEventListener('visibilitychange', comeBack, { signal });
-    window.addEventListener('focus', comeBack, { signal });
-    window.addEventListener('blur', comeBack, { signal });
+    const tell = () => onForeground(this.inFront);
+    document.addEventListener('visibilitychange', tell, { signal });
+    window.addEventListener('focus', tell, { signal });
+    window.addEventListener('blur', tell, { signal });
   }
 
-  get enabled() {
-    return this.#enabled;
+  // Whether the page is in front: shown and focused.
+  get inFront() {
+    return document.visibilityState === 'visible' && document.hasFocus();
   }
 
-  setEnabled(enabled) {
-    if (enabled === this.#enabled) return;
-    this.#enabled = enabled;
-    this.#base = performance.now();
+  setWanted(wanted) {
+    this.#wanted = wanted;
     this.#arm();
   }
 
-  // Takes effect at the next frame, measured from the previous tick.
-  setInterval(milliseconds) {
-    this.#interval = milliseconds;
-  }
-
-  // For good: no tick will ever run again.
+  // For good: no frame will ever be asked for again.
   stop() {
     this.#stopped = true;
     this.#listening.abort();
     this.#arm();
   }
 
-  #running() {
-    return this.#enabled && !this.#stopped && document.visibilityState === 'visible' &&
-      document.hasFocus();
-  }
-
   #arm() {
-    if (this.#running()) {
-      if (!this.#frame) this.#frame = requestAnimationFrame((now) => this.#onFrame(now));
+    if (this.#wanted && !this.#stopped) {
+      if (!this.#frame) this.#frame = requestAnimationFrame((time) => this.#onAnimationFrame(time));
     } else if (this.#frame) {
       cancelAnimationFrame(this.#frame);
       this.#frame = 0;
     }
   }
 
-  #onFrame(now) {
+  #onAnimationFrame(time) {
     this.#frame = 0;
-    if (!this.#running()) return;
-    if (now - this.#base >= this.#interval - slack) {
-      this.#base = now;
-      this.#onTick();
-    }
+    if (!this.#wanted || this.#stopped) return;
+    this.#onFrame(time);
     this.#arm();
   }
 }

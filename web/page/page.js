@@ -24,7 +24,8 @@ class MainWindow {
   #busy = false; // a call into the game waits for the player
   #dialogs = new Dialogs(document);
   #board = new BoardCanvas($('board'));
-  #timer = new FrameTimer(() => this.#call('tb_tick')); // the game sets its interval
+  #timer = new FrameTimer((time) => this.#call('tb_frame', time),
+    (inFront) => this.#window && this.#game._tb_set_foreground(this.#window, inFront));
   #input = new LaunchInput(() => this.#dialogs.open);
   #listening = new AbortController();
 
@@ -42,6 +43,7 @@ class MainWindow {
     const { width, height, scale } = clientSize();
     this.#window = game._tb_create(width, height, scale);
     if (!this.#window) return fail("L'image de la flèche manque au jeu.");
+    game._tb_set_foreground(this.#window, this.#timer.inFront);
 
     const signal = this.#listening.signal;
     window.addEventListener('resize', () => this.#resized(), { signal });
@@ -56,22 +58,19 @@ class MainWindow {
       showMessage: (text) => this.#dialogs.showMessage(text),
       askEndOfGame: (text) => this.#dialogs.askEndOfGame(text),
       showWelcome: () => this.#dialogs.showWelcome(),
-      showSpeed: () => this.#dialogs.showSpeed(),
-      setDefinition: (text, description) => {
-        $('label1').textContent = text;
-        $('board-description').textContent = description;
-      },
-      // A carriage return starts the label's second line.
-      setScore: (text) => ($('label2').textContent = text.replaceAll('\r', '\n')),
+      showSpeed: (selected) => this.#dialogs.showSpeed(selected),
+      setDefinition: (text) => ($('label1').textContent = text),
+      describeBoard: (text) => ($('board-description').textContent = text),
+      setScore: (text) => ($('label2').textContent = text),
       placeScore: (left) => ($('label2').style.left = `${left}px`),
       placeButton: (left) => ($('button1').style.left = `${left}px`),
       showMainWindow: () => {
         $('main-window').hidden = false;
         $('button1').focus();
       },
-      setTimerEnabled: (enabled) => this.#timer.setEnabled(enabled),
-      setTimerInterval: (ms) => this.#timer.setInterval(ms),
+      wantFrames: (wanted) => this.#timer.setWanted(wanted),
       launchActive: () => this.#input.active(),
+      labelFont: (face, pixels) => this.#board.labelFont(face, pixels),
       labelWidth: (text) => this.#board.labelWidth(text),
       labelCoverage: (...args) => this.#board.labelCoverage(...args),
       putPixels: (...args) => this.#board.putPixels(...args),
@@ -83,12 +82,13 @@ class MainWindow {
   // and settles when the game has carried on; until then no other call that
   // may wait for the player starts (the game keeps its timer off meanwhile
   // anyway, and the boxes keep the button from being pressed).
-  #call(name) {
+  #call(name, ...args) {
     if (this.#busy) return;
     this.#busy = true;
     let settled;
     try {
-      settled = this.#game.ccall(name, null, ['number'], [this.#window], { async: true });
+      const types = ['number', ...args.map(() => 'number')];
+      settled = this.#game.ccall(name, null, types, [this.#window, ...args], { async: true });
     } catch (error) {
       settled = Promise.reject(error);
     }

@@ -1,36 +1,29 @@
 #include "CanvasLabels.h"
 
-#include <emscripten/emscripten.h>
+#include "PageModule.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The label font's ascent at 11 pixels: the baseline lies this far below the
-// top of the text cell.
-constexpr int LabelAscent = 10;
+// "MS Sans Serif" stands as Liberation Sans, the font the page ships, as on
+// the desktop.
+constexpr const char* LabelFace = "Liberation Sans";
 // Glyphs may reach a little beyond their advance (the italic-free design font
 // barely does); the coverage is taken over the cell widened by this margin.
 constexpr int Overhang = 2;
 
 } // namespace
 
-// clang-format off
-EM_JS(int, page_label_width, (const char* name), {
-    return Module.page.labelWidth(UTF8ToString(name));
-});
-
-EM_JS(void, page_label_coverage,
-      (const char* name, double scale, double left, double baseline, int width, int height,
-       std::uint8_t* out),
-      {
-          Module.page.labelCoverage(UTF8ToString(name), scale, left, baseline, width, height,
-                                    HEAPU8.subarray(out, out + width * height));
-      });
-// clang-format on
+CanvasLabels::CanvasLabels()
+    // The baseline lies the font's ascent below the top of the text cell, in
+    // whole pixels as the desktop's text measures it.
+    : ascent_(static_cast<int>(std::lround(page::LabelFont(LabelFace, drawing::LabelFontPixels)))) {
+}
 
 int CanvasLabels::TextWidth(const std::string& name) {
-    return page_label_width(name.c_str());
+    return page::LabelWidth(name);
 }
 
 void CanvasLabels::DrawLabel(const drawing::PixelView& view, double scale, int x, int y,
@@ -51,9 +44,8 @@ void CanvasLabels::DrawLabel(const drawing::PixelView& view, double scale, int x
     if (visible.Empty())
         return;
     coverage_.assign(static_cast<std::size_t>(area.Width()) * area.Height(), 0);
-    page_label_coverage(name.c_str(), scale, x * scale - area.left,
-                        (y + LabelAscent) * scale - area.top, area.Width(), area.Height(),
-                        coverage_.data());
+    page::LabelCoverage(name, scale, x * scale - area.left, (y + ascent_) * scale - area.top,
+                        area.Width(), area.Height(), coverage_.data());
     for (int v = visible.top; v < visible.bottom; ++v) {
         std::uint32_t* row = view.Row(v);
         const std::uint8_t* alpha =

@@ -1,7 +1,7 @@
 // Tambrelune in the browser: what the page's module calls. The module makes
-// one window for the page's life and drives it from its frame timer and its
-// button; the calls that open a box or a dialog return to the page while the
-// player answers (their promise settles when the game has carried on).
+// one window for the page's life and drives it from its animation frames and
+// its button; the calls that open a box or a dialog return to the page while
+// the player answers (their promise settles when the game has carried on).
 
 #include "PageWindow.h"
 
@@ -21,10 +21,19 @@ EMSCRIPTEN_KEEPALIVE PageWindow* tb_create(int clientWidth, int clientHeight, do
 
 EMSCRIPTEN_KEEPALIVE void tb_start(PageWindow* window) {
     window->Start();
+    // The page is on screen as soon as it shows: the surface and the first
+    // question follow at once.
+    window->InitializeSurface();
 }
 
-EMSCRIPTEN_KEEPALIVE void tb_tick(PageWindow* window) {
-    window->DXTimer1Timer();
+// An animation frame came, at this time on performance.now()'s clock.
+EMSCRIPTEN_KEEPALIVE void tb_frame(PageWindow* window, double time) {
+    window->AnimationFrame(time);
+}
+
+// The page came to the front (shown and focused), or left it.
+EMSCRIPTEN_KEEPALIVE void tb_set_foreground(PageWindow* window, bool foreground) {
+    window->SetForeground(foreground);
 }
 
 EMSCRIPTEN_KEEPALIVE void tb_change_speed(PageWindow* window) {

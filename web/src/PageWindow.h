@@ -1,19 +1,20 @@
 #pragma once
 
 #include "CanvasLabels.h"
-#include "Game.h"
+#include "FramePacer.h"
+#include "MainWindow.h"
+#include "PageModule.h"
 #include "Pixels.h"
 
 #include <cstdint>
 #include <vector>
 
-// The main window of the page: the board's canvas, the panel with the
+// The main window in the page: the board's canvas, the panel with the
 // definition, the score and the speed button, the frame timer and the launch
-// input. The page's module shows them; this class owns the game's state and the
-// back surface, and gives the game what it asks of a window. Every call that
-// waits for the player (a box, a dialog) suspends the C++ stack until the
-// player answers.
-class PageWindow final : public game::GameWindow {
+// input, all shown by the page's module. The game's side of the window is
+// game::MainWindow's; this class owns the back surface and the frame timer's
+// pacing, puts the surface on the canvas, and hands the rest to the module.
+class PageWindow final : public game::MainWindow {
 public:
     // The page's client size in CSS pixels and its device pixel ratio.
     PageWindow(int clientWidth, int clientHeight, double scale);
@@ -21,60 +22,71 @@ public:
     // False when the arrow picture compiled into the module cannot be read.
     bool Ready() const { return !fleche_.Empty(); }
 
-    // The new game with its dialogs, then the window shows and the first
-    // question starts on a fresh surface.
-    void Start();
-    // The frame timer's handler: one game tick.
-    void DXTimer1Timer();
-    // "Changer la vitesse".
-    void Button1Click();
+    // An animation frame, at the display's time for it (performance.now()'s
+    // clock): a tick runs when the frame timer's pacing says one is due.
+    void AnimationFrame(double time);
+    // The page came to the front (shown and focused) or left it.
+    void SetForeground(bool foreground) {
+        pacer_.SetForeground(foreground);
+        WantFrames();
+    }
     // The page changed size or density: the panel follows and the surface is
     // made again at the new size, black until the next tick.
     void Resize(int clientWidth, int clientHeight, double scale);
 
-    const game::GameState& State() const { return state_; }
-
-    // What the game asks of the window.
-    void ShowMessage(const std::string& text) override;
-    game::EndChoice AskEndOfGame(const std::string& text) override;
-    void SetDefinitionLabel(const std::string& text) override;
-    void SetScoreLabel(const std::string& text) override;
-    void PlaceScoreLabel(int left) override;
-    void SetTimerEnabled(bool enabled) override;
-    void SetTimerInterval(int milliseconds) override;
-    void ShowWelcomeDialog() override;
-    int ShowSpeedDialog() override;
+    void PlaceScoreLabel(int left) override { page::PlaceScore(left); }
+    void SetTimerInterval(int milliseconds) override { pacer_.SetInterval(milliseconds); }
     bool CanDraw() override;
-    void DrawBoard(game::BoardForm form) override;
-    void DrawArrow(int x, int y, int angle) override;
+    void DrawArrow(int x, int y, int angle) override { surface_.DrawArrow(x, y, angle, fleche_); }
     void Present() override;
-    bool LaunchActive() override;
-    void EndApplication() override;
+    bool LaunchActive() override { return page::LaunchActive(); }
     int ClientWidth() const override { return clientWidth_; }
-    int OuterWidth() const override;
-    int OuterHeight() const override;
-    std::uint32_t MillisecondsOfDayUtc() const override;
 
 private:
-    void FormActivate();
-    void FormResize();
-    void DescribeBoard();
-    int BoardHeight() const;
-    bool CreateSurface();
+    int ClientHeight() const override { return clientHeight_; }
+    void ShowWindow() override;
+    // A box over the board shows whatever the surface holds behind it, as a
+    // repaint of the window would.
+    void ShowMessageBox(const std::string& text) override {
+        PutOnCanvas();
+        page::ShowMessage(text);
+    }
+    game::EndChoice AskEndOfGameBox(const std::string& text) override {
+        PutOnCanvas();
+        return page::AskAbandon(text) ? game::EndChoice::Abandon : game::EndChoice::Retenter;
+    }
+    void ShowWelcome() override { page::ShowWelcome(); }
+    int ShowSpeed() override { return page::ShowSpeed(game::design::DefaultSpeedChoice); }
+    void ShowDefinition(const std::string& text) override { page::SetDefinition(text); }
+    void ShowScore(const std::string& text) override { page::SetScore(text); }
+    void DescribeBoard(const std::string& description) override {
+        page::DescribeBoard(description);
+    }
+    void PlaceSpeedButton(int left) override { page::PlaceButton(left); }
+    void EnableTimer(bool enabled) override {
+        pacer_.SetEnabled(enabled);
+        WantFrames();
+    }
+    void PaintBoard(game::BoardForm form) override {
+        surface_.DrawBoard(form, state_.TargetNames, ClientWidth(), labels_);
+    }
+    bool CreateSurface() override;
+    void ClearSurface() override;
+    void Quit() override { page::End(); }
+
+    bool MakeSurface();
+    // Asks the page for animation frames while the frame timer runs.
+    void WantFrames() { page::WantFrames(pacer_.Running()); }
     // Copies what changed on the surface to the canvas.
     void PutOnCanvas();
 
-    game::GameState state_;
     drawing::PixelSurface surface_;
     drawing::ArrowPicture fleche_;
     CanvasLabels labels_;
+    game::FramePacer pacer_;
     std::vector<std::uint32_t> canvasPixels_; // RGBA bytes for the canvas
-    std::string definition_;
     int clientWidth_;
     int clientHeight_;
     double scale_;
-    // The index chosen when the speed dialog's "OK" was last pressed.
-    int speedChoice_ = 0;
     bool initialized_ = false;
-    bool ended_ = false;
 };

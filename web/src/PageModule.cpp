@@ -1,0 +1,142 @@
+#include "PageModule.h"
+
+#include <emscripten/emscripten.h>
+
+// Every call reaches the module through Module.page; the ones that wait for
+// the player await its promises.
+
+// clang-format off
+EM_ASYNC_JS(void, page_show_message, (const char* text), {
+    await Module.page.showMessage(UTF8ToString(text));
+});
+
+EM_ASYNC_JS(int, page_ask_abandon, (const char* text), {
+    return (await Module.page.askEndOfGame(UTF8ToString(text))) ? 1 : 0;
+});
+
+EM_ASYNC_JS(void, page_show_welcome, (), { await Module.page.showWelcome(); });
+
+EM_ASYNC_JS(int, page_show_speed, (int selected), {
+    return await Module.page.showSpeed(selected);
+});
+
+EM_JS(void, page_show_main_window, (), { Module.page.showMainWindow(); });
+
+EM_JS(void, page_set_definition, (const char* text), {
+    Module.page.setDefinition(UTF8ToString(text));
+});
+
+EM_JS(void, page_set_score, (const char* text), { Module.page.setScore(UTF8ToString(text)); });
+
+EM_JS(void, page_describe_board, (const char* text), {
+    Module.page.describeBoard(UTF8ToString(text));
+});
+
+EM_JS(void, page_place_score, (int left), { Module.page.placeScore(left); });
+
+EM_JS(void, page_place_button, (int left), { Module.page.placeButton(left); });
+
+EM_JS(void, page_want_frames, (bool wanted), { Module.page.wantFrames(wanted); });
+
+EM_JS(bool, page_launch_active, (), { return Module.page.launchActive(); });
+
+EM_JS(void, page_put_pixels,
+      (const std::uint32_t* rgba, int deviceWidth, int deviceHeight, int left, int top, int width,
+       int height),
+      {
+          Module.page.putPixels(HEAPU8.subarray(rgba, rgba + width * height * 4), deviceWidth,
+                                deviceHeight, left, top, width, height);
+      });
+
+EM_JS(double, page_label_font, (const char* face, int pixels), {
+    return Module.page.labelFont(UTF8ToString(face), pixels);
+});
+
+EM_JS(int, page_label_width, (const char* name), {
+    return Module.page.labelWidth(UTF8ToString(name));
+});
+
+EM_JS(void, page_label_coverage,
+      (const char* name, double scale, double left, double baseline, int width, int height,
+       std::uint8_t* out),
+      {
+          Module.page.labelCoverage(UTF8ToString(name), scale, left, baseline, width, height,
+                                    HEAPU8.subarray(out, out + width * height));
+      });
+
+EM_JS(void, page_end, (), { Module.page.end(); });
+// clang-format on
+
+namespace page {
+
+void ShowMessage(const std::string& text) {
+    page_show_message(text.c_str());
+}
+
+bool AskAbandon(const std::string& text) {
+    return page_ask_abandon(text.c_str()) != 0;
+}
+
+void ShowWelcome() {
+    page_show_welcome();
+}
+
+int ShowSpeed(int selected) {
+    return page_show_speed(selected);
+}
+
+void ShowMainWindow() {
+    page_show_main_window();
+}
+
+void SetDefinition(const std::string& text) {
+    page_set_definition(text.c_str());
+}
+
+void SetScore(const std::string& text) {
+    page_set_score(text.c_str());
+}
+
+void DescribeBoard(const std::string& description) {
+    page_describe_board(description.c_str());
+}
+
+void PlaceScore(int left) {
+    page_place_score(left);
+}
+
+void PlaceButton(int left) {
+    page_place_button(left);
+}
+
+void WantFrames(bool wanted) {
+    page_want_frames(wanted);
+}
+
+bool LaunchActive() {
+    return page_launch_active();
+}
+
+void PutPixels(const std::uint32_t* rgba, int deviceWidth, int deviceHeight, int left, int top,
+               int width, int height) {
+    page_put_pixels(rgba, deviceWidth, deviceHeight, left, top, width, height);
+}
+
+double LabelFont(const char* face, int pixels) {
+    return page_label_font(face, pixels);
+}
+
+int LabelWidth(const std::string& name) {
+    return page_label_width(name.c_str());
+}
+
+void LabelCoverage(const std::string& name, double scale, double left, double baseline, int width,
+                   int height, std::uint8_t* out) {
+    page_label_coverage(name.c_str(), scale, left, baseline, width, height, out);
+}
+
+void End() {
+    page_end();
+}
+
+} // namespace page

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The page's module (page.js), as the C++ calls it. The calls that wait for
+// the player (a box, a dialog) suspend the whole C++ stack until the page's
+// promise settles.
+namespace page {
+
+void ShowMessage(const std::string& text);
+// The end-of-game question: whether the player chose "&Abandon".
+bool AskAbandon(const std::string& text);
+void ShowWelcome();
+// The speed dialog, with the choice `selected` selected when it opens; the
+// index chosen when "OK" was last pressed.
+int ShowSpeed(int selected);
+
+void ShowMainWindow();
+void SetDefinition(const std::string& text);
+void SetScore(const std::string& text);
+void DescribeBoard(const std::string& description);
+void PlaceScore(int left);
+void PlaceButton(int left);
+
+// Whether the page asks the display for animation frames.
+void WantFrames(bool wanted);
+bool LaunchActive();
+
+// Puts width x height pixels (RGBA bytes) at (left, top) of a canvas of
+// deviceWidth x deviceHeight device pixels.
+void PutPixels(const std::uint32_t* rgba, int deviceWidth, int deviceHeight, int left, int top,
+               int width, int height);
+
+// The labels' font; returns its ascent in CSS pixels.
+double LabelFont(const char* face, int pixels);
+int LabelWidth(const std::string& name);
+// The coverage (0..255) of a label's glyphs drawn at `scale`, with the text's
+// left edge at `left` and its baseline at `baseline` (device pixels), into
+// width x height bytes.
+void LabelCoverage(const std::string& name, double scale, double left, double baseline, int width,
+                   int height, std::uint8_t* out);
+
+// The game is over for good.
+void End();
+
+} // namespace page
