@@ -5,6 +5,7 @@
 //   build/bench/board_bench
 
 #include "BackSurface.h"
+#include "PlainArrow.h"
 
 #include <QGuiApplication>
 
@@ -83,8 +84,15 @@ template <auto Draw> void Arrow(benchmark::State& state) {
 void ArrowFixedPoint(benchmark::State& state) {
     Arrow<drawing::DrawArrow>(state);
 }
+// The plain rule over the box the game's drawing visits.
+drawing::PixelRect PlainRuleInItsBox(const drawing::PixelView& view, int x, int y, int angle,
+                                     const drawing::ArrowPicture& picture, double scale) {
+    const drawing::PixelRect box = drawing::ArrowBounds(view, x, y, angle, scale);
+    reference::DrawArrowByThePlainRule(view, x, y, angle, picture, scale, box);
+    return box;
+}
 void ArrowDouble(benchmark::State& state) {
-    Arrow<drawing::DrawArrowExact>(state);
+    Arrow<PlainRuleInItsBox>(state);
 }
 
 // Collects the times as the console prints them, for the ratios at the end.

@@ -1,21 +1,23 @@
-#include "BackSurface.h"
+#include "Canvas.h"
 #include "Geometry.h"
-
-#include <QFile>
+#include "PixelSurface.h"
+#include "PlainArrow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace drawing;
 
 namespace {
 
-constexpr QRgb Background = 0xFF123456; // a colour the picture does not use
-constexpr QRgb Maroon = 0xFF800000;
-constexpr QRgb Brown = 0xFF804000;
-constexpr QRgb DarkGrey = 0xFF808080;
-constexpr QRgb LightGrey = 0xFFC0C0C0;
+constexpr std::uint32_t Background = 0xFF123456; // a colour the picture does not use
+constexpr std::uint32_t Maroon = 0xFF800000;
+constexpr std::uint32_t Brown = 0xFF804000;
+constexpr std::uint32_t DarkGrey = 0xFF808080;
+constexpr std::uint32_t LightGrey = 0xFFC0C0C0;
 
 struct Box {
     int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
@@ -23,23 +25,27 @@ struct Box {
 };
 
 struct Arrow : ::testing::Test {
-    BackSurface surface;
-    ArrowPicture picture = *LoadArrowPicture();
+    PixelSurface surface;
+    ArrowPicture picture = ArrowFromFile();
 
-    void SetUp() override { Reset({688, 400}); }
-    void Reset(QSize size) {
-        ASSERT_TRUE(surface.Create(size));
-        const_cast<QImage&>(surface.Image()).fill(Background);
+    void SetUp() override {
+        ASSERT_FALSE(picture.Empty());
+        Reset(688, 400);
     }
-    QRgb At(int x, int y) const { return surface.Image().pixel(x, y); }
+    void Reset(int width, int height, double scale = 1.0) {
+        ASSERT_TRUE(surface.Create(width, height, scale));
+        Fill(surface.View(), Background);
+    }
+    std::uint32_t At(int x, int y) const {
+        return surface.Data()[static_cast<std::size_t>(y) * surface.Width() + x];
+    }
 
     // The box around every pixel the arrow changed.
     Box Drawn() const {
         Box b;
-        const QImage& img = surface.Image();
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (img.pixel(x, y) != Background) {
+        for (int y = 0; y < surface.Height(); ++y)
+            for (int x = 0; x < surface.Width(); ++x)
+                if (At(x, y) != Background) {
                     b.minX = std::min(b.minX, x);
                     b.maxX = std::max(b.maxX, x);
                     b.minY = std::min(b.minY, y);
@@ -50,21 +56,34 @@ struct Arrow : ::testing::Test {
     }
 };
 
+// Within 1/256 of a pixel's edge: where 16.16 steps, which drift by at most
+// half a unit each over the longest row, may fall on the other side.
+bool OnEdge(double v) {
+    return std::fabs(v - std::round(v)) < 1.0 / 256;
+}
+
+// Whether a device pixel samples the picture within a hair of a pixel's edge.
+bool SamplesOnAnEdge(int u, int v, int x, int y, int angle, double scale) {
+    const double dx = SampleLogical(u, scale) - x;
+    const double dy = SampleLogical(v, scale) - y;
+    const double cosA = game::CosAngle(angle), sinA = game::SinAngle(angle);
+    return OnEdge(23.5 + dx * cosA + dy * sinA) || OnEdge(144 - dx * sinA + dy * cosA);
+}
+
 } // namespace
 
-TEST(ArrowPictureTest, FileHeaderDescribesA47By288BottomUp24BitPicture) {
-    QFile file(ARROW_BMP);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    ASSERT_EQ(bytes.size(), 14 + 40 + 41472);
+TEST(ArrowPicture, FileHeaderDescribesA47By288BottomUp24BitPicture) {
+    const std::vector<std::uint8_t> bytes = ArrowFileBytes();
+    ASSERT_EQ(bytes.size(), 14u + 40 + 41472);
     const auto u32 = [&](int at) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
-               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+        return static_cast<std::uint32_t>(bytes[at]) |
+               static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+               static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+               static_cast<std::uint32_t>(bytes[at + 3]) << 24;
     };
     const auto u16 = [&](int at) { return u32(at) & 0xFFFF; };
-    EXPECT_EQ(bytes.left(2), "BM");
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
     EXPECT_EQ(u32(10), 54u) << "pixels follow the two headers";
     EXPECT_EQ(u32(14), 40u) << "information header size";
     EXPECT_EQ(u32(18), 47u);
@@ -76,13 +95,15 @@ TEST(ArrowPictureTest, FileHeaderDescribesA47By288BottomUp24BitPicture) {
     // The last row in the file is the picture's row 0, with the tip at columns
     // 21 and 22 (blue, green, red bytes), then 3 bytes of padding.
     const int row0 = 54 + 287 * 144;
-    EXPECT_EQ(bytes.mid(row0 + 21 * 3, 6), QByteArray(6, '\0'));
-    EXPECT_EQ(bytes.mid(row0 + 141, 3), QByteArray(3, '\0'));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(bytes[row0 + 21 * 3 + i], 0) << "tip byte " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bytes[row0 + 141 + i], 0) << "padding byte " << i;
 }
 
-TEST(ArrowPictureTest, EachPartHasItsColours) {
-    const auto picture = LoadArrowPicture();
-    ASSERT_TRUE(picture.has_value()) << "the picture is compiled into the program";
+TEST(ArrowPicture, EachPartHasItsColours) {
+    const ArrowPicture picture = ArrowFromFile();
+    ASSERT_FALSE(picture.Empty());
     struct Case {
         int column, row;
         std::uint32_t expected;
@@ -110,13 +131,58 @@ TEST(ArrowPictureTest, EachPartHasItsColours) {
         {0, 0, 0, "white corner"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(picture->At(c.column, c.row), c.expected)
+        EXPECT_EQ(picture.At(c.column, c.row), c.expected)
             << c.part << " at " << c.column << "," << c.row;
 }
 
-TEST(ArrowPictureTest, RefusesAPictureOfAnotherSize) {
-    EXPECT_FALSE(ArrowPictureFromImage(QImage(48, 288, QImage::Format_RGB32)).has_value());
-    EXPECT_FALSE(ArrowPictureFromImage(QImage()).has_value());
+// What the BMP reader takes and what it refuses, each case a change to the
+// checked-in file.
+TEST(ArrowPicture, ReadsOnlyA47By288TwentyFourBitBmp) {
+    const std::vector<std::uint8_t> file = ArrowFileBytes();
+    const auto put32 = [](std::vector<std::uint8_t>& b, int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the file as it is", [](std::vector<std::uint8_t>&) {}, true},
+        {"rows top down (negative height), in that order",
+         [&](std::vector<std::uint8_t>& b) {
+             put32(b, 22, static_cast<std::uint32_t>(-288));
+             for (int row = 0; row < 144; ++row)
+                 std::swap_ranges(b.begin() + 54 + row * 144, b.begin() + 54 + (row + 1) * 144,
+                                  b.begin() + 54 + (287 - row) * 144);
+         },
+         true},
+        {"not BM", [](std::vector<std::uint8_t>& b) { b[0] = 'X'; }, false},
+        {"48 wide", [&](std::vector<std::uint8_t>& b) { put32(b, 18, 48); }, false},
+        {"287 high", [&](std::vector<std::uint8_t>& b) { put32(b, 22, 287); }, false},
+        {"32 bits a pixel", [](std::vector<std::uint8_t>& b) { b[28] = 32; }, false},
+        {"compressed", [&](std::vector<std::uint8_t>& b) { put32(b, 30, 1); }, false},
+        {"a row short", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 144); }, false},
+        {"pixels said to start past the end",
+         [&](std::vector<std::uint8_t>& b) { put32(b, 10, 1u << 30); }, false},
+        {"headers only", [](std::vector<std::uint8_t>& b) { b.resize(54); }, false},
+    };
+    const ArrowPicture original = ArrowPicture::FromBmp(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes = file;
+        c.change(bytes);
+        const ArrowPicture picture = ArrowPicture::FromBmp(bytes);
+        ASSERT_EQ(!picture.Empty(), c.read);
+        if (!c.read)
+            continue;
+        for (int row = 0; row < ArrowPicture::Height; row += 7)
+            for (int column = 0; column < ArrowPicture::Width; ++column)
+                ASSERT_EQ(picture.At(column, row), original.At(column, row))
+                    << column << "," << row;
+    }
+    EXPECT_TRUE(ArrowPicture::FromPixels(std::vector<std::uint32_t>(47 * 287)).Empty());
 }
 
 TEST_F(Arrow, AtAngleZeroTheTipIs144PixelsAboveTheCentre) {
@@ -143,7 +209,7 @@ TEST_F(Arrow, PlusAndMinus64PointRightAndLeft) {
     EXPECT_GE(b.minX, 300 - 144);
     EXPECT_LE(b.maxY - b.minY, 47);
 
-    Reset({688, 400});
+    Reset(688, 400);
     surface.DrawArrow(300, 200, -64, picture);
     b = Drawn();
     EXPECT_NEAR(b.minX, 300 - 144, 1) << "pointing left";
@@ -154,27 +220,27 @@ TEST_F(Arrow, PlusAndMinus64PointRightAndLeft) {
 TEST_F(Arrow, DiagonalTipLiesWhereTheFlightTestsIt) {
     for (const int angle : {32, -32, 17, -50}) {
         SCOPED_TRACE(angle);
-        Reset({688, 400});
+        Reset(688, 400);
         const int x = 344, y = 200;
         surface.DrawArrow(x, y, angle, picture);
         const double tipX = x + 144 * game::SinAngle(angle);
         const double tipY = y - 144 * game::CosAngle(angle);
         // The drawn pixel farthest along the arrow's direction is the tip.
         double best = -1e9;
-        QPoint farthest;
-        const QImage& img = surface.Image();
-        for (int py = 0; py < img.height(); ++py)
-            for (int px = 0; px < img.width(); ++px)
-                if (img.pixel(px, py) != Background) {
+        int farthestX = 0, farthestY = 0;
+        for (int py = 0; py < surface.Height(); ++py)
+            for (int px = 0; px < surface.Width(); ++px)
+                if (At(px, py) != Background) {
                     const double along =
                         (px - x) * game::SinAngle(angle) - (py - y) * game::CosAngle(angle);
                     if (along > best) {
                         best = along;
-                        farthest = {px, py};
+                        farthestX = px;
+                        farthestY = py;
                     }
                 }
-        EXPECT_NEAR(farthest.x(), tipX, 2.5);
-        EXPECT_NEAR(farthest.y(), tipY, 2.5);
+        EXPECT_NEAR(farthestX, tipX, 2.5);
+        EXPECT_NEAR(farthestY, tipY, 2.5);
     }
 }
 
@@ -196,78 +262,49 @@ TEST_F(Arrow, AimingArrowIsClippedAtTheLastRow) {
 }
 
 TEST_F(Arrow, ArrowOutsideTheSurfaceDrawsNothing) {
-    for (const QPoint p : {QPoint(5000, 200), QPoint(-5000, 200), QPoint(300, -5000),
-                           QPoint(300, 5000), QPoint(-1000000, 1000000)}) {
+    const std::pair<int, int> places[] = {
+        {5000, 200}, {-5000, 200}, {300, -5000}, {300, 5000}, {-1000000, 1000000}};
+    for (const auto& [x, y] : places) {
         for (const int angle : {0, 32, 64, -64, -17}) {
-            surface.DrawArrow(p.x(), p.y(), angle, picture);
-            EXPECT_EQ(Drawn().count, 0) << p.x() << "," << p.y() << " " << angle;
+            surface.DrawArrow(x, y, angle, picture);
+            EXPECT_EQ(Drawn().count, 0) << x << "," << y << " " << angle;
         }
     }
 }
 
 TEST_F(Arrow, TinySurfacesTakeTheArrowWithoutFault) {
-    Reset({1, 1});
+    Reset(1, 1);
     surface.DrawArrow(-3, 0, 0, picture); // the pixel samples column 26 of row 144
     EXPECT_EQ(At(0, 0), Background) << "white, right of the shaft";
     surface.DrawArrow(2, 0, 0, picture);
     EXPECT_EQ(At(0, 0), Maroon);
 }
 
-// The plain rule, applied to every pixel of a surface: sample the picture at
-// floor(23.5 + dx cos + dy sin), floor(144 - dx sin + dy cos).
-QImage PlainRule(QSize size, QPoint c, int angle, const ArrowPicture& picture) {
-    QImage expected(size, QImage::Format_RGB32);
-    expected.fill(Background);
-    const double cosA = game::CosAngle(angle), sinA = game::SinAngle(angle);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const double dx = x - c.x(), dy = y - c.y();
-            const int column = static_cast<int>(std::floor(23.5 + dx * cosA + dy * sinA));
-            const int row = static_cast<int>(std::floor(144 - dx * sinA + dy * cosA));
-            if (column >= 0 && column < 47 && row >= 0 && row < 288 && picture.At(column, row) != 0)
-                expected.setPixel(x, y, picture.At(column, row));
-        }
-    return expected;
-}
-
-// Both drawings visit only the box the picture can reach. The double one is
-// the plain rule exactly; the fixed-point one steps along each row in 16.16
-// and may only differ where the sample lies within a hair of a pixel's edge.
+// The game's drawing visits only the box the picture can reach and steps
+// along each row in 16.16 fixed point: against the plain rule applied to
+// every pixel of the surface, it may only differ where the sample lies within
+// a hair of a picture pixel's edge.
 TEST_F(Arrow, MatchesThePlainPixelRuleAtEveryAngle) {
-    const QSize size(400, 300);
-    const QPoint centres[] = {{200, 150}, {348, 284}, {10, 20}, {390, 290}, {200, -100}};
+    const int width = 400, height = 300;
+    const std::pair<int, int> centres[] = {
+        {200, 150}, {348, 284}, {10, 20}, {390, 290}, {200, -100}};
     int total = 0, frames = 0;
-    for (const QPoint c : centres) {
+    for (const auto& [x, y] : centres) {
         for (int angle = -64; angle <= 64; ++angle) {
-            SCOPED_TRACE("centre " + std::to_string(c.x()) + "," + std::to_string(c.y()) +
-                         " angle " + std::to_string(angle));
-            const QImage expected = PlainRule(size, c, angle, picture);
-            QImage exact(size, QImage::Format_RGB32);
-            exact.fill(Background);
-            DrawArrowExact({reinterpret_cast<std::uint32_t*>(exact.bits()), size.width(),
-                            size.height(), size.width()},
-                           c.x(), c.y(), angle, picture);
-            ASSERT_EQ(exact, expected);
-
-            Reset(size);
-            surface.DrawArrow(c.x(), c.y(), angle, picture);
-            const double cosA = game::CosAngle(angle), sinA = game::SinAngle(angle);
+            SCOPED_TRACE("centre " + std::to_string(x) + "," + std::to_string(y) + " angle " +
+                         std::to_string(angle));
+            Canvas expected(width, height, Background);
+            reference::DrawArrowByThePlainRule(expected.View(), x, y, angle, picture);
+            Reset(width, height);
+            surface.DrawArrow(x, y, angle, picture);
             int differing = 0;
-            for (int y = 0; y < size.height(); ++y)
-                for (int x = 0; x < size.width(); ++x) {
-                    if (At(x, y) == expected.pixel(x, y))
+            for (int v = 0; v < height; ++v)
+                for (int u = 0; u < width; ++u) {
+                    if (At(u, v) == expected.At(u, v))
                         continue;
                     ++differing;
-                    const double dx = x - c.x(), dy = y - c.y();
-                    const double column = 23.5 + dx * cosA + dy * sinA;
-                    const double row = 144 - dx * sinA + dy * cosA;
-                    // 16.16 steps drift by at most half a unit each: about
-                    // 1/256 of a pixel over the longest row.
-                    const auto onEdge = [](double v) {
-                        return std::fabs(v - std::round(v)) < 1.0 / 256;
-                    };
-                    EXPECT_TRUE(onEdge(column) || onEdge(row))
-                        << "pixel " << x << "," << y << " samples " << column << "," << row;
+                    EXPECT_TRUE(SamplesOnAnEdge(u, v, x, y, angle, 1.0))
+                        << "pixel " << u << "," << v;
                 }
             EXPECT_LE(differing, 24);
             total += differing;
@@ -285,31 +322,23 @@ TEST_F(Arrow, MatchesThePlainPixelRuleAtEveryAngle) {
 // and only there.
 TEST_F(Arrow, HighDensitySamplesThePictureAtEveryDevicePixel) {
     for (const double scale : {2.0, 1.5}) {
-        const QSize logical(688, 400);
-        const QSize device(DeviceLength(688, scale), DeviceLength(400, scale));
+        const int width = DeviceLength(688, scale);
+        const int height = DeviceLength(400, scale);
         for (const int angle : {-64, -17, 0, 23, 64}) {
             SCOPED_TRACE(std::to_string(scale) + " angle " + std::to_string(angle));
-            ASSERT_TRUE(surface.Create(logical, scale));
-            const_cast<QImage&>(surface.Image()).fill(Background);
+            Reset(688, 400, scale);
+            ASSERT_EQ(surface.Width(), width);
             surface.DrawArrow(344, 200, angle, picture);
-            QImage exact(device, QImage::Format_RGB32);
-            exact.fill(Background);
-            DrawArrowExact({reinterpret_cast<std::uint32_t*>(exact.bits()), device.width(),
-                            device.height(), device.width()},
-                           344, 200, angle, picture, scale);
-            const double cosA = game::CosAngle(angle), sinA = game::SinAngle(angle);
-            const auto onEdge = [](double v) { return std::fabs(v - std::round(v)) < 1.0 / 256; };
+            Canvas expected(width, height, Background);
+            reference::DrawArrowByThePlainRule(expected.View(), 344, 200, angle, picture, scale);
             int drawn = 0, top = 1 << 20, offEdge = 0;
-            for (int y = 0; y < device.height(); ++y)
-                for (int x = 0; x < device.width(); ++x) {
-                    if (At(x, y) != exact.pixel(x, y)) {
-                        const double dx = x / scale - 344, dy = y / scale - 200;
-                        offEdge += !onEdge(23.5 + dx * cosA + dy * sinA) &&
-                                   !onEdge(144 - dx * sinA + dy * cosA);
-                    }
-                    if (At(x, y) != Background) {
+            for (int v = 0; v < height; ++v)
+                for (int u = 0; u < width; ++u) {
+                    if (At(u, v) != expected.At(u, v))
+                        offEdge += !SamplesOnAnEdge(u, v, 344, 200, angle, scale);
+                    if (At(u, v) != Background) {
                         ++drawn;
-                        top = std::min(top, y);
+                        top = std::min(top, v);
                     }
                 }
             EXPECT_EQ(offEdge, 0);

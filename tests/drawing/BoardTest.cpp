@@ -1,10 +1,11 @@
-#include "BackSurface.h"
+#include "Canvas.h"
 #include "Geometry.h"
-
-#include <QFontInfo>
-#include <QFontMetrics>
+#include "PixelSurface.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace drawing;
 using game::BoardForm;
@@ -12,31 +13,56 @@ using game::BoardForm;
 namespace {
 
 const game::GameState StartState;
+constexpr std::uint32_t LabelInk = 0xFF00FF00; // a colour the board does not use
+
+// Labels as a toolkit would draw them, without a font: a name is 5 pixels a
+// byte wide, its cell is filled with LabelInk (black for a black bar), and
+// every call is kept.
+class BoxLabels final : public LabelPainter {
+public:
+    struct Call {
+        int x, y;
+        std::string name;
+        bool blackBar;
+    };
+    std::vector<Call> calls;
+
+    int TextWidth(const std::string& name) override { return 5 * static_cast<int>(name.size()); }
+    void DrawLabel(const PixelView& view, double scale, int x, int y, const std::string& name,
+                   bool blackBar) override {
+        calls.push_back({x, y, name, blackBar});
+        FillRect(view,
+                 {ToDevice(x, scale), ToDevice(y, scale), ToDevice(x + TextWidth(name), scale),
+                  ToDevice(y + LabelCellHeight, scale)},
+                 blackBar ? Black : LabelInk);
+    }
+};
 
 struct Board : ::testing::Test {
-    BackSurface surface;
+    PixelSurface surface;
+    BoxLabels labels;
 
-    void Draw(BoardForm form, QSize size = {688, 400}, int clientWidth = 688) {
-        ASSERT_TRUE(surface.Create(size));
-        surface.DrawBoard(form, StartState.TargetNames, clientWidth);
+    void Draw(BoardForm form, int width = 688, int height = 400, double scale = 1.0) {
+        ASSERT_TRUE(surface.Create(width, height, scale));
+        labels.calls.clear();
+        surface.DrawBoard(form, StartState.TargetNames, width, labels);
     }
-    QRgb At(int x, int y) const { return surface.Image().pixel(x, y); }
+    std::uint32_t At(int x, int y) const {
+        return surface.Data()[static_cast<std::size_t>(y) * surface.Width() + x];
+    }
+    std::vector<std::uint32_t> Copy() const {
+        return {surface.Data(), surface.Data() + surface.Width() * surface.Height()};
+    }
 };
 
 } // namespace
 
-TEST(BoardFontTest, StandsInForMsSansSerifWithAFreeSans) {
-    const QFontInfo info(BoardFont());
-    EXPECT_EQ(info.family(), "Liberation Sans");
-    EXPECT_EQ(info.pixelSize(), 11);
-    EXPECT_LE(QFontMetrics(BoardFont()).height(), LabelCellHeight) << "glyphs fit their cells";
-}
-
-TEST_F(Board, DesignSizeFillsYellowOutsideTheTargets) {
+TEST_F(Board, DesignSizeFillsYellowOutsideTheTargetsAndTheirLabels) {
     Draw(BoardForm::Tick);
-    for (const QPoint p : {QPoint(0, 0), QPoint(687, 399), QPoint(0, 399), QPoint(687, 0),
-                           QPoint(67, 54), QPoint(132, 54), QPoint(150, 19), QPoint(102, 89)})
-        EXPECT_EQ(At(p.x(), p.y()), Yellow) << p.x() << "," << p.y();
+    const std::pair<int, int> points[] = {{0, 0},   {687, 399}, {0, 399},  {687, 0},
+                                          {67, 54}, {132, 54},  {150, 19}, {102, 89}};
+    for (const auto& [x, y] : points)
+        EXPECT_EQ(At(x, y), Yellow) << x << "," << y;
 }
 
 // Along the middle row of each target, from its left edge inwards: the outline,
@@ -67,59 +93,31 @@ TEST_F(Board, EachTargetHasFourRingsWithBlackOutlines) {
     }
 }
 
-TEST_F(Board, TickFormLabelsAreBlackGlyphsOnYellowCentredUnderTheirDiscs) {
-    Draw(BoardForm::Tick);
-    const game::BoardGeometry g(688);
-    for (int k = 1; k <= 6; ++k) {
-        SCOPED_TRACE(StartState.TargetNames[k - 1]);
-        int minX = 10000, maxX = -1, minY = 10000, blacks = 0;
-        const int centre = g.Left(k) + 34;
-        const int half = (k == 6 ? 60 : 47); // "Table des matières" is wider than its disc
-        for (int y = 89; y < 120; ++y)
-            for (int x = std::max(0, centre - half); x < std::min(688, centre + half); ++x) {
-                const QRgb p = At(x, y);
-                ASSERT_TRUE(p == Yellow || p == Black) << "antialiased pixel at " << x << "," << y;
-                if (p == Black) {
-                    ++blacks;
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                }
-            }
-        EXPECT_GT(blacks, 20);
-        EXPECT_GE(minY, 98) << "the text cell starts at y = 98";
-        EXPECT_LE(minY, 101);
-        EXPECT_NEAR((minX + maxX) / 2.0, centre, 2.0);
-    }
-}
-
-TEST_F(Board, QuestionStartFormFillsEachTextCellBlack) {
-    Draw(BoardForm::QuestionStart);
-    const game::BoardGeometry g(688);
-    const QFontMetrics metrics(BoardFont());
-    for (int k = 1; k <= 6; ++k) {
-        SCOPED_TRACE(StartState.TargetNames[k - 1]);
-        const int w =
-            metrics.horizontalAdvance(QString::fromStdString(StartState.TargetNames[k - 1]));
-        const int x = game::RoundHalfEven(g.Left(k) + 34 - w * 0.5);
-        for (int y = 98; y < 98 + 13; ++y) {
-            for (int cx = x; cx < x + w; ++cx)
-                ASSERT_EQ(At(cx, y), Black) << cx << "," << y;
+// Each name's text cell starts at a + 30 and is centred under its disc, halves
+// to even: the tick form writes the glyphs, the question-start form a black
+// bar, and both forms draw the same discs.
+TEST_F(Board, LabelsAreCentredUnderTheirDiscsTenPixelsBelowThem) {
+    for (const BoardForm form : {BoardForm::Tick, BoardForm::QuestionStart}) {
+        SCOPED_TRACE(form == BoardForm::Tick ? "tick form" : "question-start form");
+        Draw(form);
+        ASSERT_EQ(labels.calls.size(), 6u);
+        // At 688, a = 68: the names are 5 pixels a byte wide, and the halves
+        // go to even ("Index" is 25 wide: 163 + 34 - 12.5 = 184.5 gives 184).
+        const int lefts[] = {70, 184, 270, 370, 462, 530};
+        for (int k = 1; k <= 6; ++k) {
+            const auto& call = labels.calls[k - 1];
+            EXPECT_EQ(call.name, StartState.TargetNames[k - 1]);
+            EXPECT_EQ(call.x, lefts[k - 1]) << call.name;
+            EXPECT_EQ(call.y, 98) << call.name;
+            EXPECT_EQ(call.blackBar, form == BoardForm::QuestionStart) << call.name;
         }
-        EXPECT_EQ(At(x + w / 2, 97), Yellow);
-        EXPECT_EQ(At(x + w / 2, 111), Yellow);
-        if (k != 6 && k != 5) { // the last two names nearly touch
-            EXPECT_EQ(At(x - 1, 104), Yellow);
-            EXPECT_EQ(At(x + w, 104), Yellow);
-        }
+        EXPECT_EQ(At(68 + 34, 54), Red);
+        EXPECT_EQ(At(68, 54), Black);
     }
-    // The discs are drawn as in the tick form.
-    EXPECT_EQ(At(68 + 34, 54), Red);
-    EXPECT_EQ(At(68, 54), Black);
 }
 
 TEST_F(Board, WiderClientGrowsTheTargets) {
-    Draw(BoardForm::Tick, {1376, 800}, 1376);
+    Draw(BoardForm::Tick, 1376, 800);
     const game::BoardGeometry g(1376);
     ASSERT_EQ(g.a, 137);
     const int left = g.Left(1);
@@ -129,77 +127,75 @@ TEST_F(Board, WiderClientGrowsTheTargets) {
     EXPECT_EQ(At(left + 68, 88), Red) << "the centre of a disc of diameter 137";
     EXPECT_EQ(At(left + 68, 20), Black);
     EXPECT_EQ(At(left + 68, 156), Black);
-    // Labels start 30 below the top of the row of discs' diameter: a + 30.
-    bool labelRow = false;
-    for (int x = left; x < left + 137; ++x)
-        labelRow = labelRow || At(x, 137 + 30 + 5) == Black;
-    EXPECT_TRUE(labelRow);
+    EXPECT_EQ(labels.calls[0].y, 137 + 30) << "labels start at a + 30";
 }
 
 TEST_F(Board, ClientBelowTenPixelsDrawsOnlyTheFillAndTheLabels) {
-    Draw(BoardForm::Tick, {9, 400}, 9);
+    Draw(BoardForm::Tick, 9, 400);
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 9; ++x)
             ASSERT_NE(At(x, y), Red);
-    Draw(BoardForm::QuestionStart, {9, 400}, 9);
+    EXPECT_EQ(labels.calls.size(), 6u);
+    Draw(BoardForm::QuestionStart, 9, 400);
     EXPECT_EQ(At(0, 0), Yellow);
 }
 
 TEST_F(Board, OneByOneSurfaceWorks) {
-    Draw(BoardForm::Tick, {1, 1}, 1);
+    Draw(BoardForm::Tick, 1, 1);
     EXPECT_EQ(At(0, 0), Yellow);
-    Draw(BoardForm::QuestionStart, {1, 1}, 1);
-    EXPECT_EQ(surface.Image().size(), QSize(1, 1));
+    Draw(BoardForm::QuestionStart, 1, 1);
+    EXPECT_EQ(surface.Width(), 1);
     // An empty size gives a 1 x 1 surface rather than none.
-    ASSERT_TRUE(surface.Create({0, -5}));
-    EXPECT_EQ(surface.Image().size(), QSize(1, 1));
+    ASSERT_TRUE(surface.Create(0, -5, 1.0));
+    EXPECT_EQ(surface.Width(), 1);
+    EXPECT_EQ(surface.Height(), 1);
 }
 
 TEST_F(Board, TickFormFollowsTheTargetsAndTheSize) {
     // The tick form is cached: a new order of targets or a new width redraws it.
     Draw(BoardForm::Tick);
-    const QImage before = surface.Image().copy();
+    const auto before = Copy();
     auto names = StartState.TargetNames;
     std::swap(names[0], names[5]);
-    surface.DrawBoard(BoardForm::Tick, names, 688);
-    EXPECT_NE(surface.Image(), before);
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
-    EXPECT_EQ(surface.Image(), before);
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 500);
+    surface.DrawBoard(BoardForm::Tick, names, 688, labels);
+    EXPECT_NE(Copy(), before);
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+    EXPECT_EQ(Copy(), before);
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 500, labels);
     EXPECT_EQ(At(50, 45), Black) << "a = 50: the first disc starts at x = 50";
-    // And it is the same board as the uncached question-start form's discs.
-    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688);
-    EXPECT_EQ(surface.Image().copy(0, 0, 688, 90), before.copy(0, 0, 688, 90));
 }
 
 TEST_F(Board, EachTickFormWipesThePreviousArrows) {
     // Only what the arrows covered is restored from the cached board: the
     // result must still be the whole clean board, frame after frame.
     Draw(BoardForm::Tick);
-    const QImage clean = surface.Image().copy();
-    const auto picture = *LoadArrowPicture();
+    const auto clean = Copy();
+    const auto picture = ArrowFromFile();
     for (int angle = -64; angle <= 64; angle += 7) {
         surface.DrawArrow(348, 284, angle, picture);
         surface.DrawArrow(100 + angle, 60, -angle, picture); // a flight's arrow in a target
-        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
-        ASSERT_EQ(surface.Image(), clean) << "angle " << angle;
+        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+        ASSERT_EQ(Copy(), clean) << "angle " << angle;
     }
     // After anything else drew on the surface, the whole board comes back too.
-    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688);
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
-    EXPECT_EQ(surface.Image(), clean);
+    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+    EXPECT_EQ(Copy(), clean);
     surface.FillBlack();
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
-    EXPECT_EQ(surface.Image(), clean);
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+    EXPECT_EQ(Copy(), clean);
 }
 
 TEST_F(Board, ASurfaceBeyondTheLargestSideCannotBeHad) {
-    EXPECT_FALSE(surface.Create({BackSurface::MaxSide + 1, 10}));
+    EXPECT_FALSE(surface.Create(PixelSurface::MaxSide + 1, 10, 1.0));
     EXPECT_FALSE(surface.Exists());
     // Drawing on a surface that is gone does nothing, and does not crash.
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
-    surface.DrawArrow(10, 10, 0, *LoadArrowPicture());
-    EXPECT_TRUE(surface.Create({BackSurface::MaxSide, 1}));
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+    surface.DrawArrow(10, 10, 0, ArrowFromFile());
+    EXPECT_TRUE(labels.calls.empty());
+    EXPECT_TRUE(surface.Create(PixelSurface::MaxSide, 1, 1.0));
+    // The limit is on device pixels: half the side at x 2.
+    EXPECT_FALSE(surface.Create(PixelSurface::MaxSide / 2 + 1, 1, 2.0));
 }
 
 // On a high-density screen the board is drawn at device pixels while its
@@ -210,10 +206,10 @@ TEST_F(Board, HighDensityDrawsTheSameBoardAtDevicePixels) {
     const game::BoardGeometry g(688);
     for (const double scale : {2.0, 1.5}) {
         SCOPED_TRACE(scale);
-        ASSERT_TRUE(surface.Create({688, 400}, scale));
-        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+        Draw(BoardForm::Tick, 688, 400, scale);
         const int outline = 2; // one logical pixel, rounded half to even at x 1.5
-        EXPECT_EQ(surface.Image().size(), QSize(688 * scale, 400 * scale));
+        EXPECT_EQ(surface.Width(), 688 * scale);
+        EXPECT_EQ(surface.Height(), 400 * scale);
         const int left = ToDevice(g.Left(1), scale);
         const int y = ToDevice(54, scale);
         EXPECT_EQ(At(left - 1, y), Yellow);
@@ -236,15 +232,9 @@ TEST_F(Board, HighDensityDrawsTheSameBoardAtDevicePixels) {
         for (std::size_t i = 1; i < edge.size(); ++i)
             singleSteps += edge[i - 1] - edge[i] == 1;
         EXPECT_GE(singleSteps, 5);
-        // The labels' glyphs are drawn at the device size too: taller than 11.
-        int top = 10000, bottom = -1;
-        for (int row = ToDevice(98, scale); row < ToDevice(98 + 13, scale); ++row)
-            for (int x = ToDevice(g.Left(1), scale); x < ToDevice(g.Left(1) + 68, scale); ++x)
-                if (At(x, row) == Black) {
-                    top = std::min(top, row);
-                    bottom = std::max(bottom, row);
-                }
-        EXPECT_GT(bottom - top + 1, 11);
+        // The labels are placed in logical pixels, drawn at the surface's scale.
+        EXPECT_EQ(labels.calls[0].y, 98);
+        EXPECT_EQ(At(ToDevice(labels.calls[0].x, scale), ToDevice(98, scale)), LabelInk);
     }
 }
 
@@ -253,30 +243,41 @@ TEST_F(Board, WhatChangedCoversEveryFrame) {
     // after a question start, a re-creation or a fill; after a tick form, the
     // boxes of the old arrows and the new ones. Every pixel that differs from
     // the previous frame must be in it, and little else.
-    const auto picture = *LoadArrowPicture();
-    const QRect all(0, 0, 688, 400);
-    ASSERT_TRUE(surface.Create({688, 400}));
+    const auto picture = ArrowFromFile();
+    const PixelRect all{0, 0, 688, 400};
+    ASSERT_TRUE(surface.Create(688, 400, 1.0));
     EXPECT_EQ(surface.TakeChanged(), all) << "created black";
-    EXPECT_TRUE(surface.TakeChanged().isEmpty());
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+    EXPECT_TRUE(surface.TakeChanged().Empty());
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
     surface.DrawArrow(348, 284, 0, picture);
     EXPECT_EQ(surface.TakeChanged(), all);
     for (int angle = -64; angle <= 64; angle += 4) {
         SCOPED_TRACE(angle);
-        const QImage before = surface.Image().copy();
-        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+        const auto before = Copy();
+        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
         surface.DrawArrow(348, 284, angle, picture);
-        const QRect changed = surface.TakeChanged();
-        QRegion differing;
+        const PixelRect changed = surface.TakeChanged();
+        int outside = 0;
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 688; ++x)
-                if (At(x, y) != before.pixel(x, y))
-                    differing += QRect(x, y, 1, 1);
-        EXPECT_TRUE((differing - QRegion(changed)).isEmpty());
-        EXPECT_LT(changed.width() * changed.height(), 688 * 400 / 2);
+                if (At(x, y) != before[static_cast<std::size_t>(y) * 688 + x] &&
+                    !(x >= changed.left && x < changed.right && y >= changed.top &&
+                      y < changed.bottom))
+                    ++outside;
+        EXPECT_EQ(outside, 0) << "changed pixels outside what the surface says changed";
+        EXPECT_LT(changed.Width() * changed.Height(), 688 * 400 / 2);
     }
-    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688);
+    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
     EXPECT_EQ(surface.TakeChanged(), all);
     surface.FillBlack();
     EXPECT_EQ(surface.TakeChanged(), all);
+}
+
+TEST(PixelRect, UnitesAndIntersectsAndAnEmptyOneAddsNothing) {
+    const PixelRect a{0, 0, 10, 10}, b{5, 5, 20, 8}, empty{};
+    EXPECT_EQ(a.United(b), (PixelRect{0, 0, 20, 10}));
+    EXPECT_EQ(a.Intersected(b), (PixelRect{5, 5, 10, 8}));
+    EXPECT_EQ(a.United(empty), a);
+    EXPECT_EQ(empty.United(b), b);
+    EXPECT_TRUE(a.Intersected(PixelRect{10, 0, 20, 10}).Empty()) << "right edges are exclusive";
 }

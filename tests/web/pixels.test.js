@@ -47,9 +47,9 @@ test('the board follows the page\'s size', { timeout: 120000 }, async () => {
   await player.catchAngles([-64, 64]);
   for (const angle of [-64, 64])
     assertSame(await player.frame(angle), facts, angle, `the arrow at ${angle}, 1024 x 600`);
-  // The panel's label and button keep their distance from the right edge.
+  // The panel's label and button stand where the game places them for the new width.
   assert.deepEqual(await player.page.evaluate(() => [
     document.getElementById('label2').offsetLeft, document.getElementById('button1').offsetLeft]),
-  [1024 + 8 - 170, 1024 + 8 - 350]);
+  facts.panel);
   await player.close();
 });

@@ -36,6 +36,7 @@ test('welcome, then speed, then the first question; Escape closes neither dialog
   await page.keyboard.press('Enter');
 
   assert.equal(await player.dialog(), `message ${aimAt(firstGameQuestions[0])}`);
+  const facts = reference(688, 450, 1);
   const panel = await page.evaluate(() => ({
     mainHidden: document.getElementById('main-window').hidden,
     label1: document.getElementById('label1').textContent,
@@ -47,14 +48,14 @@ test('welcome, then speed, then the first question; Escape closes neither dialog
     mainHidden: false,
     label1: firstGameQuestions[0],
     label2: 'Question N°1\nScore : 0/20',
-    label2Left: 526,
-    buttonLeft: 346,
+    label2Left: facts.panel[0],
+    buttonLeft: facts.panel[1],
   });
 
   await page.keyboard.press('Enter');
   await player.noDialog();
   assert.equal(await page.evaluate(() => document.activeElement.id), 'button1');
-  await player.watch(reference(688, 450, 1));
+  await player.watch(facts);
   await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
   assert.deepEqual(player.logged, []);
   await player.close();

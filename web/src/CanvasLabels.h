@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pixels.h"
+#include "Board.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include "FramePacer.h"
 #include "MainWindow.h"
 #include "PageModule.h"
-#include "Pixels.h"
+#include "PixelSurface.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,14 +9,17 @@
 //       with the aiming arrow at each ANGLE given, as RGBA rows of device
 //       pixels; the labels are left out (the page's text is the browser's)
 //   facts.json   the board's size, the band of rows the labels may touch, the
-//       arrow's aiming centre, for each angle the centroid of the arrow head's
+//       panel's places (the score label's and the button's left edges after a
+//       resize), the arrow's aiming centre, for each angle the centroid of the arrow head's
 //       grey pixels (how a test reads the angle off the canvas) and the target
 //       an arrow launched at that angle reaches (0: out)
 
 #include "Aim.h"
+#include "DesignData.h"
 #include "Game.h"
 #include "Geometry.h"
-#include "Pixels.h"
+#include "MainWindow.h"
+#include "PixelSurface.h"
 
 #include <cstdio>
 #include <fstream>
@@ -28,9 +31,6 @@
 
 namespace {
 
-constexpr int FrameWidth = 8;
-constexpr int FrameHeight = 34;
-constexpr int PanelHeight = 50;
 constexpr std::uint32_t DarkGrey = 0xFF808080;
 constexpr std::uint32_t LightGrey = 0xFFC0C0C0;
 
@@ -42,33 +42,44 @@ public:
     }
 };
 
-// Only the sizes: enough for the game's aiming step to place the arrow.
-class SizedWindow final : public game::GameWindow {
+// A window of the page's size that shows nothing: the game's own rules place
+// the aiming arrow and the panel in it, as in the page.
+class SizedWindow final : public game::MainWindow {
 public:
     SizedWindow(int width, int height)
         : width_(width)
         , height_(height) {}
-    void ShowMessage(const std::string&) override {}
-    game::EndChoice AskEndOfGame(const std::string&) override { return game::EndChoice::Abandon; }
-    void SetDefinitionLabel(const std::string&) override {}
-    void SetScoreLabel(const std::string&) override {}
-    void PlaceScoreLabel(int) override {}
-    void SetTimerEnabled(bool) override {}
+
+    int scoreLabelLeft = 0;
+    int speedButtonLeft = 0;
+
+    void PlaceScoreLabel(int left) override { scoreLabelLeft = left; }
     void SetTimerInterval(int) override {}
-    void ShowWelcomeDialog() override {}
-    int ShowSpeedDialog() override { return 2; }
     bool CanDraw() override { return true; }
-    void DrawBoard(game::BoardForm) override {}
     void DrawArrow(int, int, int) override {}
     void Present() override {}
     bool LaunchActive() override { return false; }
-    void EndApplication() override {}
     int ClientWidth() const override { return width_; }
-    int OuterWidth() const override { return width_ + FrameWidth; }
-    int OuterHeight() const override { return height_ + FrameHeight; }
-    std::uint32_t MillisecondsOfDayUtc() const override { return 0; }
 
 private:
+    int ClientHeight() const override { return height_; }
+    void ShowWindow() override {}
+    void ShowMessageBox(const std::string&) override {}
+    game::EndChoice AskEndOfGameBox(const std::string&) override {
+        return game::EndChoice::Abandon;
+    }
+    void ShowWelcome() override {}
+    int ShowSpeed() override { return game::design::DefaultSpeedChoice; }
+    void ShowDefinition(const std::string&) override {}
+    void ShowScore(const std::string&) override {}
+    void DescribeBoard(const std::string&) override {}
+    void PlaceSpeedButton(int left) override { speedButtonLeft = left; }
+    void EnableTimer(bool) override {}
+    void PaintBoard(game::BoardForm) override {}
+    bool CreateSurface() override { return true; }
+    void ClearSurface() override {}
+    void Quit() override {}
+
     int width_;
     int height_;
 };
@@ -120,7 +131,7 @@ int main(int argc, char** argv) {
     game::GameState state;
     NoLabels labels;
     drawing::PixelSurface surface;
-    if (!surface.Create(width, std::max(0, height - PanelHeight), scale)) {
+    if (!surface.Create(width, std::max(0, height - game::design::PanelHeight), scale)) {
         std::fprintf(stderr, "reference: no surface for %d x %d\n", width, height);
         return 1;
     }
@@ -133,6 +144,8 @@ int main(int argc, char** argv) {
     facts << "{\"width\": " << surface.Width() << ", \"height\": " << surface.Height()
           << ", \"scale\": " << scale << ", \"labelRows\": [" << labelTop << ", "
           << labelTop + drawing::LabelCellHeight << "]";
+    window.FormResize();
+    facts << ", \"panel\": [" << window.scoreLabelLeft << ", " << window.speedButtonLeft << "]";
 
     std::ostringstream heads;
     std::ostringstream targets;

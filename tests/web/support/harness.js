@@ -2,7 +2,7 @@
 // events and clicks, real dialogs, and eyes on the board's canvas.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -100,10 +100,15 @@ export async function setUp() {
 // made once per size and kept in the build directory.
 export function reference(width, height, scale, angles = []) {
   const dir = path.join(buildDir, 'reference', `${width}x${height}@${scale}`);
+  const program = path.join(buildDir, 'tools/reference');
+  const factsFile = path.join(dir, 'facts.json');
   const missing = angles.filter((a) => !existsSync(path.join(dir, `frame-${a}.rgba`)));
-  if (!existsSync(path.join(dir, 'facts.json')) || missing.length > 0) {
+  // Made again by a newer reference program, whose game may have changed.
+  const stale = !existsSync(factsFile) || statSync(factsFile).mtimeMs < statSync(program).mtimeMs;
+  if (stale || missing.length > 0) {
+    if (stale) rmSync(dir, { recursive: true, force: true });
     mkdirSync(dir, { recursive: true });
-    execFileSync(path.join(buildDir, 'tools/reference'), [
+    execFileSync(program, [
       String(width), String(height), String(scale), path.join(root, 'assets/fleche.bmp'), dir,
       ...angles.map(String),
     ]);

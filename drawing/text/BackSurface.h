@@ -2,7 +2,7 @@
 
 #include "GameState.h"
 #include "GameWindow.h"
-#include "Pixels.h"
+#include "PixelSurface.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,0 +1,105 @@
+#include "PixelSurface.h"
+
+#include "Geometry.h"
+
+#include <new>
+
+namespace drawing {
+
+bool PixelSurface::Create(int logicalWidth, int logicalHeight, double scale) {
+    scale_ = scale > 0 ? scale : 1.0;
+    const int width = std::max(1, DeviceLength(logicalWidth, scale_));
+    const int height = std::max(1, DeviceLength(logicalHeight, scale_));
+    pixels_ = {};
+    tickBoard_ = {};
+    tickBoardWidth_ = -1;
+    onTickBoard_ = false;
+    width_ = height_ = 0;
+    changed_ = {};
+    if (width > MaxSide || height > MaxSide)
+        return false;
+    try {
+        pixels_.resize(static_cast<std::size_t>(width) * height);
+    } catch (const std::bad_alloc&) {
+        pixels_ = {};
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    FillBlack();
+    return true;
+}
+
+void PixelSurface::FillBlack() {
+    Fill(View(), Black);
+    onTickBoard_ = false;
+    Changed(View().Bounds());
+}
+
+void PixelSurface::DrawBoard(game::BoardForm form,
+                             const std::array<std::string, game::TargetCount>& names,
+                             int clientWidth, LabelPainter& labels) {
+    if (!Exists())
+        return;
+    const PixelRect all = View().Bounds();
+    if (form == game::BoardForm::QuestionStart) {
+        PaintBoard(View(), form, names, clientWidth, labels);
+        onTickBoard_ = false;
+        Changed(all);
+        return;
+    }
+    if (tickBoard_.size() != pixels_.size() || tickBoardWidth_ != clientWidth ||
+        tickBoardNames_ != names) {
+        onTickBoard_ = false;
+        tickBoardWidth_ = -1;
+        try {
+            tickBoard_.resize(pixels_.size());
+        } catch (const std::bad_alloc&) { // no memory for the cache: draw straight away
+            tickBoard_ = {};
+            PaintBoard(View(), form, names, clientWidth, labels);
+            Changed(all);
+            return;
+        }
+        PaintBoard({tickBoard_.data(), width_, height_, width_}, form, names, clientWidth, labels);
+        tickBoardWidth_ = clientWidth;
+        tickBoardNames_ = names;
+    }
+    const PixelView cache{tickBoard_.data(), width_, height_, width_};
+    const PixelRect restore = onTickBoard_ ? coveredSinceTickBoard_ : all;
+    CopyRect(View(), cache, restore);
+    Changed(restore);
+    onTickBoard_ = true;
+    coveredSinceTickBoard_ = {};
+}
+
+void PixelSurface::DrawArrow(int x, int y, int angle, const ArrowPicture& picture) {
+    if (!Exists() || picture.Empty())
+        return;
+    const PixelRect box = drawing::DrawArrow(View(), x, y, angle, picture, scale_);
+    if (onTickBoard_)
+        coveredSinceTickBoard_ = coveredSinceTickBoard_.United(box);
+    Changed(box);
+}
+
+PixelRect PixelSurface::TakeChanged() {
+    const PixelRect changed = changed_;
+    changed_ = {};
+    return changed;
+}
+
+void PixelSurface::PaintBoard(const PixelView& view, game::BoardForm form,
+                              const std::array<std::string, game::TargetCount>& names,
+                              int clientWidth, LabelPainter& labels) const {
+    Fill(view, Yellow);
+    const game::BoardGeometry board(clientWidth);
+    // The labels stand below the discs and never meet them, so all the labels
+    // then all the discs give the same picture as target after target.
+    for (int k = 1; k <= game::TargetCount; ++k) {
+        const std::string& name = names[k - 1];
+        labels.DrawLabel(view, scale_, LabelLeft(board, k, labels.TextWidth(name)), LabelTop(board),
+                         name, form == game::BoardForm::QuestionStart);
+    }
+    DrawTargets(view, board, scale_);
+}
+
+} // namespace drawing

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Arrow.h"
+#include "Board.h"
+#include "GameState.h"
+#include "GameWindow.h"
+#include "Pixels.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace drawing {
+
+// The back surface: a buffer at device pixels that persists from frame to
+// frame, and the board in its two forms. It remembers which pixels changed
+// since the last present, so that presenting can copy only those.
+class PixelSurface {
+public:
+    // The largest side a surface may have, as a graphics card limits its
+    // surfaces: a 16384-pixel square already takes a gigabyte.
+    static constexpr int MaxSide = 16384;
+
+    // (Re)creates the surface for a logical size at a device scale and fills
+    // it black. False when a side is beyond MaxSide or the memory cannot be
+    // had; the surface is then gone.
+    bool Create(int logicalWidth, int logicalHeight, double scale);
+    bool Exists() const { return !pixels_.empty(); }
+    void FillBlack();
+
+    // The yellow board with its six targets and their labels. The tick form
+    // is drawn every frame and changes only with the size or the targets, so
+    // it is drawn once into a cache and only what the arrows covered since is
+    // restored from there.
+    void DrawBoard(game::BoardForm form, const std::array<std::string, game::TargetCount>& names,
+                   int clientWidth, LabelPainter& labels);
+    void DrawArrow(int x, int y, int angle, const ArrowPicture& picture);
+
+    PixelView View() { return {pixels_.data(), width_, height_, width_}; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    double Scale() const { return scale_; }
+    const std::uint32_t* Data() const { return pixels_.data(); }
+
+    // The device pixels changed since the last call, and forgets them.
+    PixelRect TakeChanged();
+
+private:
+    void PaintBoard(const PixelView& view, game::BoardForm form,
+                    const std::array<std::string, game::TargetCount>& names, int clientWidth,
+                    LabelPainter& labels) const;
+    void Changed(const PixelRect& rect) { changed_ = changed_.United(rect); }
+
+    std::vector<std::uint32_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    double scale_ = 1.0;
+    PixelRect changed_;
+
+    std::vector<std::uint32_t> tickBoard_;
+    int tickBoardWidth_ = -1;
+    std::array<std::string, game::TargetCount> tickBoardNames_;
+    // While the surface holds the cached tick form plus arrows only, true,
+    // with the part the arrows covered: the next tick form restores that part.
+    bool onTickBoard_ = false;
+    PixelRect coveredSinceTickBoard_;
+};
+
+} // namespace drawing
