@@ -1,8 +1,7 @@
 #include "DesignDialog.h"
 
 #include "Design.h"
-#include "TitleBar.h"
-#include "X11.h"
+#include "Platform.h"
 
 #include <QKeyEvent>
 
@@ -22,8 +21,7 @@ void DesignDialog::ShowModal() {
     }
     if (!shown_) {
         shown_ = true;
-        if (TitleBar::Needed())
-            TitleBar::Install(this, false);
+        platform::DressTitleBar(this, false);
         design::CentreOnScreen(this);
     }
     exec();
@@ -31,7 +29,7 @@ void DesignDialog::ShowModal() {
 
 void DesignDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    x11::AskForCaptionOnly(this);
+    platform::AskForCaptionOnly(this);
 }
 
 void DesignDialog::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BackSurface.h"
-#include "SharedPresenter.h"
+#include "Platform.h"
 
 #include <QWidget>
 
@@ -46,7 +46,7 @@ private:
     bool PutStraight(const drawing::PixelRect& changed);
 
     drawing::BackSurface surface_;
-    x11::SharedPresenter presenter_;
+    platform::Presenter presenter_;
     bool initialized_ = false;
     bool presenting_ = true;
 };

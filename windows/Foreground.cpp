@@ -1,6 +1,6 @@
 #include "Foreground.h"
 
-#include "X11.h"
+#include "Platform.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -44,11 +44,12 @@ bool Foreground::MainWindowForeground() const {
 
 void Foreground::FocusWindowChanged() {
     // Another window of the game's taking the focus (a new box) ends the
-    // wait; so does the main window's, except on X11, where Qt reports it
-    // active as it asks for it and may report the game inactive right after.
-    // There only the X server's word, or the time limit, ends the wait.
+    // wait; so does the main window's, except where the window system can say
+    // who has the focus (X11): Qt reports the window active as it asks for it
+    // and may report the game inactive right after. There only the window
+    // system's word, or the time limit, ends the wait.
     const QWindow* focus = QGuiApplication::focusWindow();
-    if (focus && (focus != mainWindow_->windowHandle() || !x11::Available()))
+    if (focus && (focus != mainWindow_->windowHandle() || !platform::TellsWhoHasFocus()))
         boxJustClosed_ = false;
     CheckForAnotherProgram();
     Changed();
@@ -64,9 +65,9 @@ void Foreground::ApplicationStateChanged() {
 }
 
 void Foreground::CheckForAnotherProgram() {
-    const bool waiting = boxJustClosed_ && x11::Available() &&
+    const bool waiting = boxJustClosed_ && platform::TellsWhoHasFocus() &&
                          QGuiApplication::applicationState() != Qt::ApplicationActive;
-    if (waiting && x11::AnotherProgramHasFocus()) {
+    if (waiting && platform::AnotherProgramHasFocus()) {
         boxJustClosed_ = false;
         anotherProgram_.stop();
         return;

@@ -1,6 +1,6 @@
 #include "LaunchInput.h"
 
-#include "X11.h"
+#include "Platform.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,7 +45,7 @@ void LaunchInput::ResyncKeys() {
     std::vector<int> codes;
     for (const Held& h : keys_)
         codes.push_back(h.down ? static_cast<int>(h.scanCode) : 0);
-    const std::vector<bool> down = x11::KeysDown(codes);
+    const std::vector<bool> down = platform::KeysDown(codes);
     if (down.size() != keys_.size())
         return;
     for (std::size_t i = 0; i < keys_.size(); ++i)

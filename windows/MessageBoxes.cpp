@@ -1,7 +1,7 @@
 #include "MessageBoxes.h"
 
 #include "Design.h"
-#include "TitleBar.h"
+#include "Platform.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -28,8 +28,7 @@ void TidyUp(QMessageBox* box) {
             new QSpacerItem(MinimumBoxWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
             grid->rowCount(), 0, 1, grid->columnCount());
     // A close box at most, where the toolkit would draw more.
-    if (TitleBar::Needed())
-        TitleBar::Install(box, true);
+    platform::DressTitleBar(box, true);
 }
 
 } // namespace

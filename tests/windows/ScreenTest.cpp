@@ -176,6 +176,8 @@ TEST(Screen, ScreenHoldsTheSurfaceAfterEveryKindOfFrame) {
 TEST(Screen, SmallFramesReachAnX11ScreenWithoutPainting) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "the X11 path needs an X display";
+    if (!TAMBRELUNE_X11_BUILT)
+        GTEST_SKIP() << "built without xcb: every frame is painted through Qt";
     Session session;
     ScreenWatch screen;
     EventCounter paints(QEvent::Paint);

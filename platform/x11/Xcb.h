@@ -7,11 +7,11 @@
 
 // What the game's X11 calls share: Qt's own connection to the X server, and
 // replies that free themselves.
-namespace x11 {
+namespace platform::x11 {
 
 // Qt's connection to the X server; null on other platforms.
 xcb_connection_t* Connection();
 
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-} // namespace x11
+} // namespace platform::x11

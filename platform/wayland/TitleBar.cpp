@@ -1,10 +1,13 @@
 #include "TitleBar.h"
+#include "Platform.h"
 
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+
+namespace platform::wayland {
 
 namespace {
 
@@ -93,3 +96,14 @@ void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
     else
         QWidget::mouseReleaseEvent(event);
 }
+
+} // namespace platform::wayland
+
+namespace platform {
+
+void DressTitleBar(QWidget* window, bool closeBox) {
+    if (wayland::TitleBar::Needed())
+        wayland::TitleBar::Install(window, closeBox);
+}
+
+} // namespace platform

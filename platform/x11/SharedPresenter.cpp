@@ -1,4 +1,5 @@
 #include "SharedPresenter.h"
+#include "Platform.h"
 #include "Xcb.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@
 #include <cstring>
 #include <memory>
 
-namespace x11 {
+namespace platform::x11 {
 
 namespace {
 
@@ -209,4 +210,20 @@ bool SharedPresenter::nativeEventFilter(const QByteArray& eventType, void* messa
     return true;
 }
 
-} // namespace x11
+} // namespace platform::x11
+
+namespace platform {
+
+class Presenter::Impl : public x11::SharedPresenter {};
+
+Presenter::Presenter()
+    : impl_(std::make_unique<Impl>()) {}
+
+Presenter::~Presenter() = default;
+
+bool Presenter::Put(QWidget* window, const std::uint32_t* pixels, int stride, int x, int y,
+                    int width, int height) {
+    return impl_->Put(window, pixels, stride, x, y, width, height);
+}
+
+} // namespace platform

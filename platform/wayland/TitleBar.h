@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace platform::wayland {
+
 // The title bar the game draws itself where the toolkit's own would offer
 // buttons the game's windows must not have: on Wayland, Qt draws every
 // window's title bar with minimise, maximise and close, whatever the window
@@ -33,3 +35,5 @@ private:
     bool closeBox_;
     bool closePressed_ = false;
 };
+
+} // namespace platform::wayland

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace x11 {
+namespace platform::x11 {
 
 // Puts rectangles of the back surface straight into the main window through
 // memory shared with the X server (a memfd passed to it): one request a
@@ -58,4 +58,4 @@ private:
     std::uint16_t lastDone_ = 0;
 };
 
-} // namespace x11
+} // namespace platform::x11

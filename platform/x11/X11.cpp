@@ -1,4 +1,7 @@
-#include "X11.h"
+// What an X11 server answers, through Qt's own xcb connection. On another
+// window system there is no connection, and every answer is "don't know".
+
+#include "Platform.h"
 #include "Xcb.h"
 
 #include <QApplication>
@@ -7,20 +10,21 @@
 
 #include <xcb/xcb.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
-namespace x11 {
+namespace platform {
 
-xcb_connection_t* Connection() {
+xcb_connection_t* x11::Connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
 namespace {
+
+using x11::Connection;
+using x11::ReplyPtr;
 
 // The Motif window manager hints, as every X11 window manager reads them.
 struct MotifHints {
@@ -55,14 +59,6 @@ bool IsOneOfOurs(xcb_window_t window) {
     return false;
 }
 
-} // namespace
-
-bool Available() {
-    return Connection() != nullptr;
-}
-
-namespace {
-
 // The window holding the X input focus; 0 when unknown.
 xcb_window_t FocusWindow(xcb_connection_t* c) {
     const ReplyPtr<xcb_get_input_focus_reply_t> focus(
@@ -77,6 +73,10 @@ bool Nowhere(xcb_connection_t* c, xcb_window_t window) {
 }
 
 } // namespace
+
+bool TellsWhoHasFocus() {
+    return Connection() != nullptr;
+}
 
 bool AnotherProgramHasFocus() {
     xcb_connection_t* c = Connection();
@@ -101,6 +101,8 @@ std::vector<bool> KeysDown(const std::vector<int>& keyCodes) {
     return down;
 }
 
+// Through both halves of the Motif hints: Qt fills in only the functions half,
+// and some window managers read only the decorations half.
 void AskForCaptionOnly(QWidget* window) {
     xcb_connection_t* c = Connection();
     if (!c || !window->internalWinId())
@@ -116,4 +118,4 @@ void AskForCaptionOnly(QWidget* window) {
     xcb_flush(c);
 }
 
-} // namespace x11
+} // namespace platform

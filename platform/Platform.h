@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+// What the game's windows ask of the window system beyond what Qt offers.
+// Each window system answers in its own folder (x11/, wayland/); where none
+// does (another window system, or a build without xcb, see fallback/), the
+// answer is "don't know" and nothing is done.
+namespace platform {
+
+// Whether the window system can say which program holds the keyboard focus
+// (X11). There Qt reports a window of the game's active as soon as it asks
+// for the focus, before the window system has given it: only the window
+// system's word is sure.
+bool TellsWhoHasFocus();
+
+// Whether the keyboard focus is on a window of another program: not one of
+// the game's windows, and not nowhere (as in the moment after a box closes,
+// before the window manager hands the focus on). False when unknown.
+bool AnotherProgramHasFocus();
+
+// Which of the given native key codes are held down right now; empty when
+// unknown.
+std::vector<bool> KeysDown(const std::vector<int>& keyCodes);
+
+// Asks the window manager for a title bar with the caption only: no system
+// menu, no minimise, maximise or close box.
+void AskForCaptionOnly(QWidget* window);
+
+// Where the toolkit draws every window's title bar itself, with buttons the
+// game's windows must not have (Wayland), gives the window the game's own
+// bar: the caption, and a close box only when asked. Call once, after the
+// window's content exists.
+void DressTitleBar(QWidget* window, bool closeBox);
+
+// Puts rectangles of pixels straight into a window, without Qt's painting,
+// where the window system allows it (X11 with shared memory).
+class Presenter {
+public:
+    Presenter();
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // Puts width x height 32-bit pixels (0x00RRGGBB, rows `stride` pixels
+    // apart) at device position (x, y) of the window. False when it cannot:
+    // the caller then paints through Qt.
+    bool Put(QWidget* window, const std::uint32_t* pixels, int stride, int x, int y, int width,
+             int height);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace platform
