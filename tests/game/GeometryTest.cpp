@@ -25,7 +25,7 @@ struct WidthCase {
     int width, a, c, f, leftOfSixth;
 };
 
-TEST(Geometry, OtherWidths) {
+TEST(Geometry, TargetsGrowWithTheWidthAndNeverOverlapOrLeaveTheBoard) {
     const WidthCase cases[] = {
         {1376, 137, 55, 19, 137 * 6 + 55 * 5},
         {1920, 192, 77, 27, 192 * 6 + 77 * 5},

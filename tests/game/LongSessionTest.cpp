@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <malloc.h>
 #include <random>
@@ -49,21 +50,31 @@ public:
 
 constexpr long PageKb = 4;
 
-// The process's own memory: its anonymous resident pages (heap and stacks,
-// not the program's code, which pages in as new paths run) and the bytes the
-// allocator has handed out.
+// The process's own memory: its anonymous resident pages (heap and the
+// libraries' data, not the program's code, which pages in as new paths run)
+// and the bytes the allocator has handed out. The stack is left out: its
+// pages stay once its deepest call has touched them, and a path a few bytes
+// deeper that the first games happened not to take is no memory kept.
 struct Memory {
-    long anonymousKb = -1;
+    long anonymousKb = 0;
     std::size_t heapInUse = 0;
 };
 
 Memory Measure() {
     Memory m;
-    std::ifstream status("/proc/self/status");
+    std::ifstream smaps("/proc/self/smaps");
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("RssAnon:", 0) == 0)
-            m.anonymousKb = std::stol(line.substr(8));
+    bool stack = false;
+    while (std::getline(smaps, line)) {
+        // A mapping's first line starts with its address, in lower-case hex.
+        if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) ||
+                              (line[0] >= 'a' && line[0] <= 'f'))) {
+            stack = line.ends_with("[stack]");
+            continue;
+        }
+        if (!stack && line.rfind("Anonymous:", 0) == 0)
+            m.anonymousKb += std::stol(line.substr(10));
+    }
     m.heapInUse = mallinfo2().uordblks;
     return m;
 }

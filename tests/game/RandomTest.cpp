@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -45,24 +47,53 @@ TEST(GameRandom, ClockSeedIsTheUtcTimeOfDayInMilliseconds) {
     tzset();
 }
 
-TEST(GameRandom, NewGameReseedsFromTheWindowClockBetweenTheTwoShuffles) {
+// At 12:34:56.789 UTC a first game puts the targets in this order: the
+// shuffle draws a then b below 6, 31 times, from the clock's seed. Any other
+// draw, count or seed gives another order.
+TEST(GameRandom, AKnownTimeOfDayGivesAKnownOrderOfTargets) {
     GameState state;
     FakeWindow window(state);
-    window.clock = 45296789; // 12:34:56.789
+    window.clock = 45296789;
     NewGame(state, window);
+    EXPECT_EQ(state.TargetNames,
+              (std::array<std::string, TargetCount>{"Lexique", "Glossaire", "Bibliographie",
+                                                    "Sommaire", "Index", "Table des matières"}));
+}
 
-    // Replay the target shuffle from the clock seed: same order.
-    GameState expected;
-    expected.Random.RandomSeed = window.clock;
-    for (int i = 0; i < 31; ++i) {
-        const auto a = expected.Random.Below(6);
-        const auto b = expected.Random.Below(6);
-        std::swap(expected.TargetNames[a], expected.TargetNames[b]);
-        std::swap(expected.TargetDefinitions[a], expected.TargetDefinitions[b]);
+// The target shuffle starts from the clock's seed whatever came before it:
+// the same time of day moves the targets the same way from any order they are
+// in, and a millisecond later moves them another way.
+TEST(GameRandom, TheTargetShuffleDependsOnTheTimeOfDayAlone) {
+    GameState fresh;
+    FakeWindow freshWindow(fresh);
+    freshWindow.clock = 45296789;
+    NewGame(fresh, freshWindow);
+
+    GameState played; // three games in, its generator and its targets elsewhere
+    FakeWindow playedWindow(played);
+    for (const std::uint32_t clock : {1u, 777u, 86399999u}) {
+        playedWindow.clock = clock;
+        NewGame(played, playedWindow);
     }
-    EXPECT_EQ(state.TargetNames, expected.TargetNames);
-    EXPECT_EQ(state.TargetDefinitions, expected.TargetDefinitions);
-    EXPECT_EQ(state.Random.RandomSeed, expected.Random.RandomSeed);
+    const auto before = played.TargetNames;
+    playedWindow.clock = 45296789;
+    NewGame(played, playedWindow);
+
+    const GameState start;
+    for (int k = 0; k < TargetCount; ++k) {
+        // Where the fresh game's k-th target came from, the played game's
+        // k-th target came from too.
+        const auto from =
+            std::find(start.TargetNames.begin(), start.TargetNames.end(), fresh.TargetNames[k]) -
+            start.TargetNames.begin();
+        EXPECT_EQ(played.TargetNames[k], before[from]) << "position " << k;
+    }
+
+    GameState later;
+    FakeWindow laterWindow(later);
+    laterWindow.clock = 45296790;
+    NewGame(later, laterWindow);
+    EXPECT_NE(later.TargetNames, fresh.TargetNames);
 }
 
 TEST(GameRandom, FirstGameOfARunAsksTheDeckInStartOrder) {

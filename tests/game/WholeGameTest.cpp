@@ -140,7 +140,7 @@ TEST(WholeGame, FourWrongAnswersOnEveryQuestionScoresMinusForty) {
     EXPECT_EQ(s.Score, -40);
 }
 
-TEST(WholeGame, MixedGame) {
+TEST(WholeGame, OutsRightsAndWrongsEachAnnounceTheNextTryAndTheScoreAddsUp) {
     Player player;
     player.plan = {Shot::Out,   Shot::Right,                            // +4
                    Shot::Wrong, Shot::Wrong, Shot::Right,               // -4 -3 +3

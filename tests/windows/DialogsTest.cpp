@@ -133,7 +133,7 @@ TEST(EndOfGameQuestion, AnswersFromKeysAndTheCloseBox) {
     }
 }
 
-TEST(SpeedDialog, DesignData) {
+TEST(SpeedDialog, OffersFiveSpeedsUnderItsCaptionWithoutACloseBox) {
     TForm2 form2;
     EXPECT_EQ(form2.windowTitle(), "Tambrelune");
     EXPECT_EQ(form2.size() + QSize(8, 34), QSize(344, 252));
@@ -208,7 +208,7 @@ TEST(SpeedDialog, ClosedByTheWindowSystemKeepsThePreviousChoice) {
     EXPECT_EQ(form2.SpeedChoice, 3);
 }
 
-TEST(WelcomeDialog, DesignDataAndOkCloses) {
+TEST(WelcomeDialog, GreetsWithTheRulesAndOnlyOkClosesIt) {
     TForm3 form3;
     EXPECT_EQ(form3.windowTitle(), "Tambrelune");
     EXPECT_EQ(form3.size() + QSize(8, 34), QSize(580, 403));

@@ -241,16 +241,16 @@ TEST(Session, VirtualJoystickPushedUpLaunches) {
 }
 
 // Tiny, huge, minimised and maximised windows in the middle of a flight: the
-// game goes on with the surface following the drawing area.
+// game goes on with the surface following the drawing area. After each
+// resize the surface has the area's size, and ticks come again.
 TEST(Session, ResizingDuringAFlightKeepsTheGameGoing) {
     Session session;
     int phase = 0;
-    int lastAngleCheck = 0;
+    std::uint64_t ticksAtResize = 0;
     QElapsedTimer clock;
     const QSize sizes[] = {{1, 1}, {3840, 2160}, {100, 60}, {688, 450}};
     session.onPlay = [&] {
         auto& f = session.form1;
-        const auto& s = session.State();
         if (phase == 0) {
             if (session.LaunchAt(0))
                 phase = 1;
@@ -259,11 +259,12 @@ TEST(Session, ResizingDuringAFlightKeepsTheGameGoing) {
         if (phase >= 1 && phase <= 4) {
             f.resize(sizes[phase - 1]);
             clock.start();
-            lastAngleCheck = s.Angle;
+            ticksAtResize = f.DXTimer1->TickCount();
             phase += 10;
             return;
         }
-        if (phase >= 11 && phase <= 14 && clock.elapsed() > 120) {
+        if (phase >= 11 && phase <= 14 && clock.elapsed() > 120 &&
+            f.DXTimer1->TickCount() > ticksAtResize) {
             const QSize board(std::max(1, f.width()), std::max(1, f.height() - 50));
             EXPECT_EQ(f.DXDraw1->Surface().Image().size(), board) << f.width() << "x" << f.height();
             phase -= 9;
@@ -282,7 +283,6 @@ TEST(Session, ResizingDuringAFlightKeepsTheGameGoing) {
             f.showNormal();
             session.Quit();
         }
-        (void)lastAngleCheck;
     };
     EXPECT_EQ(session.Run(30000), 0);
     EXPECT_EQ(phase, 7);
