@@ -12,6 +12,10 @@ std::string BoardDescription(const std::string& definition,
     return "Définition : " + definition + ". Cibles de gauche à droite : " + list + ".";
 }
 
+bool StickPushedUp(double vertical) {
+    return vertical < -0.5;
+}
+
 void ChangeSpeed(GameWindow& window) {
     window.SetTimerEnabled(false);
     if (const auto interval = IntervalForSpeed(window.ShowSpeedDialog()))

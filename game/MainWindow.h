@@ -15,6 +15,10 @@ namespace game {
 std::string BoardDescription(const std::string& definition,
                              const std::array<std::string, TargetCount>& names);
 
+// Whether a joystick or gamepad counts as pushed up for the launch: more than
+// half its travel up. `vertical` runs from -1 (all the way up) to 1.
+bool StickPushedUp(double vertical);
+
 // "Changer la vitesse": the frame timer stops while the speed dialog is up,
 // then runs at the speed chosen (a choice outside 0..4 keeps the interval).
 void ChangeSpeed(GameWindow& window);

@@ -1,11 +1,13 @@
 #include "Joystick.h"
 
+#include "MainWindow.h"
+
 #include <SDL.h>
 
 namespace {
 
 constexpr int VerticalAxis = 1;
-constexpr Sint16 HalfTravelUp = -16384; // the axis runs from -32768 (up) to 32767
+constexpr double AxisTravel = 32768; // the axis runs from -32768 (up) to 32767
 
 } // namespace
 
@@ -57,7 +59,7 @@ bool Joystick::PushedUp() {
         return false;
     }
     if (SDL_JoystickNumAxes(joystick_) > VerticalAxis &&
-        SDL_JoystickGetAxis(joystick_, VerticalAxis) < HalfTravelUp)
+        game::StickPushedUp(SDL_JoystickGetAxis(joystick_, VerticalAxis) / AxisTravel))
         return true;
     return SDL_JoystickNumHats(joystick_) > 0 && (SDL_JoystickGetHat(joystick_, 0) & SDL_HAT_UP);
 }

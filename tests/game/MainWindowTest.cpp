@@ -177,3 +177,13 @@ TEST(MainWindow, TheDescriptionFollowsTheTargetsToTheNextGame) {
     EXPECT_NE(window.description, first);
     EXPECT_EQ(window.description, BoardDescription(FirstDefinition, window.State().TargetNames));
 }
+
+// More than half the travel up launches: on the desktop's joystick axis
+// (-32768 up to 32767) the edge is -16384; in the page's, -0.5.
+TEST(LaunchStick, CountsWhenPushedUpMoreThanHalfItsTravel) {
+    const std::pair<double, bool> cases[] = {
+        {-0.5, false}, {-16385 / 32768.0, true}, {-0.5001, true}, {-1.0, true}, {0.0, false},
+        {0.9, false},  {-0.4999, false}};
+    for (const auto& [vertical, pushed] : cases)
+        EXPECT_EQ(StickPushedUp(vertical), pushed) << vertical;
+}

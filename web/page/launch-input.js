@@ -1,8 +1,9 @@
 // The launch input: the up arrow, the keypad's 8 (its code is Numpad8 with Num
-// Lock on or off) or K held down, or the first gamepad pushed up more than half
-// its travel. It is a level read once per tick, and it counts only while no box
-// or dialog of the game is open and the page has the focus. Keys are watched
-// everywhere, so that a key held while a box closes counts at the next tick.
+// Lock on or off) or K held down, or the first gamepad's d-pad up; its stick
+// counts as the game says. It is a level read once per tick, and it counts
+// only while no box or dialog of the game is open and the page has the focus.
+// Keys are watched everywhere, so that a key held while a box closes counts at
+// the next tick.
 const launchKeys = new Set(['ArrowUp', 'Numpad8', 'KeyK']);
 const upButton = 12; // the d-pad's up in the standard gamepad mapping
 
@@ -26,9 +27,21 @@ export class LaunchInput {
     window.addEventListener('blur', () => this.#held.clear(), { signal });
   }
 
-  active() {
-    if (this.#listening.signal.aborted || this.#blocked() || !document.hasFocus()) return false;
-    return this.#held.size > 0 || gamepadPushedUp();
+  // Whether a launch key or the d-pad's up is held, while the input counts.
+  held() {
+    const padUp = firstGamepad()?.buttons[upButton]?.pressed === true;
+    return this.#counts() && (this.#held.size > 0 || padUp);
+  }
+
+  // The first gamepad's vertical axis, from -1 (up) to 1; 0 without one, or
+  // while the input does not count.
+  stickVertical() {
+    const axes = this.#counts() ? firstGamepad()?.axes ?? [] : [];
+    return axes.length > 1 ? axes[1] : 0;
+  }
+
+  #counts() {
+    return !this.#listening.signal.aborted && !this.#blocked() && document.hasFocus();
   }
 
   stop() {
@@ -37,10 +50,7 @@ export class LaunchInput {
   }
 }
 
-function gamepadPushedUp() {
+function firstGamepad() {
   const pads = navigator.getGamepads ? navigator.getGamepads() : [];
-  const pad = Array.from(pads).find((p) => p && p.connected);
-  if (!pad) return false;
-  return (pad.axes.length > 1 && pad.axes[1] < -0.5) ||
-    (pad.buttons.length > upButton && pad.buttons[upButton].pressed);
+  return Array.from(pads).find((p) => p && p.connected);
 }

@@ -69,7 +69,8 @@ class MainWindow {
         $('button1').focus();
       },
       wantFrames: (wanted) => this.#timer.setWanted(wanted),
-      launchActive: () => this.#input.active(),
+      launchHeld: () => this.#input.held(),
+      stickVertical: () => this.#input.stickVertical(),
       labelFont: (face, pixels) => this.#board.labelFont(face, pixels),
       labelWidth: (text) => this.#board.labelWidth(text),
       labelCoverage: (...args) => this.#board.labelCoverage(...args),

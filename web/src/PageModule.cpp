@@ -38,7 +38,9 @@ EM_JS(void, page_place_button, (int left), { Module.page.placeButton(left); });
 
 EM_JS(void, page_want_frames, (bool wanted), { Module.page.wantFrames(wanted); });
 
-EM_JS(bool, page_launch_active, (), { return Module.page.launchActive(); });
+EM_JS(bool, page_launch_held, (), { return Module.page.launchHeld(); });
+
+EM_JS(double, page_stick_vertical, (), { return Module.page.stickVertical(); });
 
 EM_JS(void, page_put_pixels,
       (const std::uint32_t* rgba, int deviceWidth, int deviceHeight, int left, int top, int width,
@@ -113,8 +115,12 @@ void WantFrames(bool wanted) {
     page_want_frames(wanted);
 }
 
-bool LaunchActive() {
-    return page_launch_active();
+bool LaunchKeyHeld() {
+    return page_launch_held();
+}
+
+double StickVertical() {
+    return page_stick_vertical();
 }
 
 void PutPixels(const std::uint32_t* rgba, int deviceWidth, int deviceHeight, int left, int top,

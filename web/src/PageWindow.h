@@ -39,7 +39,9 @@ public:
     bool CanDraw() override;
     void DrawArrow(int x, int y, int angle) override { surface_.DrawArrow(x, y, angle, fleche_); }
     void Present() override;
-    bool LaunchActive() override { return page::LaunchActive(); }
+    bool LaunchActive() override {
+        return page::LaunchKeyHeld() || game::StickPushedUp(page::StickVertical());
+    }
     int ClientWidth() const override { return clientWidth_; }
 
 private:
