@@ -64,7 +64,8 @@ class MainWindow {
       setScore: (text) => ($('label2').textContent = text),
       placeScore: (left) => ($('label2').style.left = `${left}px`),
       placeButton: (left) => ($('button1').style.left = `${left}px`),
-      showMainWindow: () => {
+      showMainWindow: (panelHeight) => {
+        $('main-window').style.setProperty('--panel-height', `${panelHeight}px`);
         $('main-window').hidden = false;
         $('button1').focus();
       },

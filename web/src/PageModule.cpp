@@ -20,7 +20,9 @@ EM_ASYNC_JS(int, page_show_speed, (int selected), {
     return await Module.page.showSpeed(selected);
 });
 
-EM_JS(void, page_show_main_window, (), { Module.page.showMainWindow(); });
+EM_JS(void, page_show_main_window, (int panelHeight), {
+    Module.page.showMainWindow(panelHeight);
+});
 
 EM_JS(void, page_set_definition, (const char* text), {
     Module.page.setDefinition(UTF8ToString(text));
@@ -87,8 +89,8 @@ int ShowSpeed(int selected) {
     return page_show_speed(selected);
 }
 
-void ShowMainWindow() {
-    page_show_main_window();
+void ShowMainWindow(int panelHeight) {
+    page_show_main_window(panelHeight);
 }
 
 void SetDefinition(const std::string& text) {

@@ -16,7 +16,8 @@ void ShowWelcome();
 // index chosen when "OK" was last pressed.
 int ShowSpeed(int selected);
 
-void ShowMainWindow();
+// The main window, with its panel this many pixels high under the board.
+void ShowMainWindow(int panelHeight);
 void SetDefinition(const std::string& text);
 void SetScore(const std::string& text);
 void DescribeBoard(const std::string& description);

@@ -43,7 +43,7 @@ void PageWindow::Resize(int clientWidth, int clientHeight, double scale) {
 }
 
 void PageWindow::ShowWindow() {
-    page::ShowMainWindow();
+    page::ShowMainWindow(game::design::PanelHeight);
     // The page is in front as soon as it shows: activated at once.
     FormResize();
 }
