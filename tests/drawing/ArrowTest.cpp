@@ -153,9 +153,11 @@ TEST(ArrowPicture, ReadsOnlyA47By288TwentyFourBitBmp) {
         {"rows top down (negative height), in that order",
          [&](std::vector<std::uint8_t>& b) {
              put32(b, 22, static_cast<std::uint32_t>(-288));
-             for (int row = 0; row < 144; ++row)
-                 std::swap_ranges(b.begin() + 54 + row * 144, b.begin() + 54 + (row + 1) * 144,
-                                  b.begin() + 54 + (287 - row) * 144);
+             constexpr std::ptrdiff_t Pixels = 54, Row = 144;
+             for (std::ptrdiff_t row = 0; row < 144; ++row)
+                 std::swap_ranges(b.begin() + Pixels + row * Row,
+                                  b.begin() + Pixels + (row + 1) * Row,
+                                  b.begin() + Pixels + (287 - row) * Row);
          },
          true},
         {"not BM", [](std::vector<std::uint8_t>& b) { b[0] = 'X'; }, false},
@@ -182,7 +184,8 @@ TEST(ArrowPicture, ReadsOnlyA47By288TwentyFourBitBmp) {
                 ASSERT_EQ(picture.At(column, row), original.At(column, row))
                     << column << "," << row;
     }
-    EXPECT_TRUE(ArrowPicture::FromPixels(std::vector<std::uint32_t>(47 * 287)).Empty());
+    EXPECT_TRUE(
+        ArrowPicture::FromPixels(std::vector<std::uint32_t>(std::size_t{47} * 287)).Empty());
 }
 
 TEST_F(Arrow, AtAngleZeroTheTipIs144PixelsAboveTheCentre) {

@@ -51,7 +51,8 @@ struct Board : ::testing::Test {
         return surface.Data()[static_cast<std::size_t>(y) * surface.Width() + x];
     }
     std::vector<std::uint32_t> Copy() const {
-        return {surface.Data(), surface.Data() + surface.Width() * surface.Height()};
+        return {surface.Data(),
+                surface.Data() + static_cast<std::ptrdiff_t>(surface.Width()) * surface.Height()};
     }
 };
 

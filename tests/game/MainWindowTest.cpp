@@ -69,6 +69,7 @@ protected:
 };
 
 const std::string FirstDefinition = "Liste des écrits publiés sur le même sujet";
+const std::string FirstMessage = "message Vise la liste des écrits publiés sur le même sujet !";
 
 bool Has(const Ops& ops, const std::string& op) {
     return std::find(ops.begin(), ops.end(), op) != ops.end();
@@ -90,13 +91,10 @@ TEST(MainWindow, StartUpAsThePlayerSeesIt) {
     RecordingFrontEnd window;
     window.Start();
     window.InitializeSurface();
-    EXPECT_EQ(window.ops,
-              (Ops{"score at 596", "timer off", "welcome", "timer off", "speed", "interval 25",
-                   "show window", "surface", "score Question N°1\nScore : 0/20",
-                   "definition " + FirstDefinition, "board start",
-                   "message Vise la liste des écrits publiés sur le "
-                   "même sujet !",
-                   "timer on", "black"}));
+    EXPECT_EQ(window.ops, (Ops{"score at 596", "timer off", "welcome", "timer off", "speed",
+                               "interval 25", "show window", "surface",
+                               "score Question N°1\nScore : 0/20", "definition " + FirstDefinition,
+                               "board start", FirstMessage, "timer on", "black"}));
     EXPECT_EQ(window.description, BoardDescription(FirstDefinition, window.State().TargetNames));
 }
 
