@@ -40,7 +40,9 @@ public:
     const GameState& State() const { return state_; }
     bool Ended() const { return ended_; }
 
+    // Start-up's first half: the new game, then the window shows.
     void Start();
+    // Start-up's second half, once the window is on screen.
     void InitializeSurface();
 
     // The new game (the window's show event).
@@ -53,6 +55,7 @@ public:
     void DXTimer1Timer();
     // "Changer la vitesse".
     void Button1Click();
+    // The next question, or the end-of-game question after the fourth.
     void incr();
 
     // What the game asks of the window, the same on every front end.
@@ -67,12 +70,15 @@ public:
     void EndApplication() final;
     int OuterWidth() const final { return ClientWidth() + design::FrameWidth; }
     int OuterHeight() const final { return ClientHeight() + design::FrameHeight; }
+    // The system clock's time of day in UTC.
     std::uint32_t MillisecondsOfDayUtc() const override;
 
 protected:
     // What the front end shows. Each box and dialog is modal: the call
     // returns when the player has answered.
+    // The client area's height: the board's and the panel's.
     virtual int ClientHeight() const = 0;
+    // Shows the main window, activated, for the first time.
     virtual void ShowWindow() = 0;
     virtual void ShowMessageBox(const std::string& text) = 0;
     virtual EndChoice AskEndOfGameBox(const std::string& text) = 0;

@@ -77,8 +77,8 @@ TForm1::TForm1()
     Button1 = new QPushButton(QStringLiteral("Changer la vitesse"), Panel1);
     Button1->setFont(ComicFont(16, false));
     PaintRed(Button1);
-    Button1->setGeometry(0, 8, 153, 33);
-    Button1->setAutoDefault(true); // Enter presses it, as Space does
+    Button1->setGeometry(0, 8, 153, 33); // its left edge follows the window's width
+    Button1->setAutoDefault(true);       // Enter presses it, as Space does
     Button1->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
@@ -95,7 +95,7 @@ TForm1::TForm1()
     };
 
     LayOut();
-    FormResize();
+    FormResize(); // the score label and the button where the window's width puts them
 }
 
 TForm1::~TForm1() = default;
@@ -140,7 +140,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOut();
-    FormResize();
+    FormResize(); // the score label and the button where the window's width puts them
 }
 
 void TForm1::changeEvent(QEvent* event) {
