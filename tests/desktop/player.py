@@ -46,6 +46,7 @@ class Player:
         self.checks = checks
         self.shots = 0
         self.lags = []  # aiming steps from the angle seen to each launch
+        self.flight_angle = None  # the angle the last launch flew at
         self.pauses = []  # seconds the arrow stood still while its speed was read
         self.proc = session.start_game(binary, extra_env)
         if session.kind in ("openbox", "xfwm4"):
@@ -287,7 +288,10 @@ class Player:
                 if p and p.flown():
                     # A box that has begun to show over the board where the
                     # arrow stuck spoils the angle read off it.
-                    return True, None if self.box_up() else self.lag(seen, p.angle)
+                    if self.box_up():
+                        return True, None
+                    self.flight_angle = round(p.angle)
+                    return True, self.lag(seen, p.angle)
                 if p is None and self.box_up():
                     return True, None
                 if p and p.aiming() and round(p.angle) not in angles:
@@ -313,13 +317,15 @@ class Player:
         one either side of the typical lag of the last launches, or 1 to 3
         before any. One launch that a busy machine made late does not widen
         the aim: the targets leave room for it."""
-        typical = self.typical_lag()
+        typical = self.typical_lag(aimable=True)
         if typical is None:
             return range(1, 4)
         return range(max(0, typical - 1), typical + 2)
 
-    def typical_lag(self):
-        recent = sorted(self.lags[-5:])
+    def typical_lag(self, aimable=False):
+        """The median of the last five lags; of those within LAG_LIMIT only,
+        when aimable."""
+        recent = sorted(lag for lag in self.lags[-5:] if not aimable or -1 <= lag <= LAG_LIMIT)
         return recent[len(recent) // 2] if recent else None
 
     def launch_when(self, origin, good, key="Up", timeout=15, tries=3):
@@ -353,11 +359,18 @@ class Player:
                 self.lags.append(lag)
                 typical = self.typical_lag()
                 # The angles are read off the pixels, each to within a step.
-                if not -1 <= typical <= LAG_LIMIT:
+                # One late launch that still flew where it was aimed at says
+                # nothing yet: a busy machine holds back a key or a frame now
+                # and then. A late one that flew elsewhere, or late launches
+                # as a rule, leave the session unable to aim.
+                late = len(self.lags) >= TYPICAL_AFTER and not -1 <= typical <= LAG_LIMIT
+                astray = not -1 <= lag <= LAG_LIMIT and not good(self.flight_angle, d)
+                if late or astray:
                     self.checks.check(
                         "set-up: the screen shows the game in time to aim", False,
                         f"launches leave {typical} steps after the angle seen, at most "
-                        f"{LAG_LIMIT} can be aimed by; lags so far {self.lags}")
+                        f"{LAG_LIMIT} can be aimed by; lags so far {self.lags}"
+                        + (f"; the last flew astray at {self.flight_angle}" if astray else ""))
                     raise Skip("the display server shows the game too late to aim")
             if launched:
                 return True
@@ -383,6 +396,8 @@ class Player:
 # Later than that (100 ms at Très rapide) the display server lags far behind
 # the game: weston drawing with software GL showed 5 to 6, pixman 1 to 3.
 LAG_LIMIT = 6
+# Launches measured before their typical lag is judged against LAG_LIMIT.
+TYPICAL_AFTER = 3
 # Steps the arrow may swing on with a launch key held before the key counts
 # as not taken: a tick or two to read it, and the screen's lag.
 MISSED_STEPS = 8
