@@ -240,8 +240,9 @@ def check_speed(p, origin, speed):
     """Returns the rate seen, in aiming steps a second."""
     rate = p.tick_rate(origin)
     want = STEP_RATES[speed]
-    # The speeds are twice apart: a rate nearer this one than its neighbours is it.
-    p.checks.check(f"the arrow swings at {speed}", want * 0.75 <= rate <= want * 1.35,
+    # The speeds are twice apart: a rate nearer this one than its neighbours,
+    # as ratios go, is it (a busy machine slows the ticks a little).
+    p.checks.check(f"the arrow swings at {speed}", want / 2 ** 0.5 <= rate <= want * 2 ** 0.5,
                    f"{rate:.1f} steps/s, {speed} is {want}")
     return rate
 
@@ -364,6 +365,15 @@ def check_held_key_while_dismissing(p, origin, rnd, bib):
             next_box_look = time.monotonic() + 0.02
     if not released:
         p.x.key_up("Return")
+    if settled is not None:
+        # Up goes up once the new box has the keyboard: under weston's
+        # Xwayland a key released while none of its windows has it never
+        # reaches the X server, which goes on reporting the key down, and the
+        # game would launch again as the box closes.
+        try:
+            wait_until(lambda: p.screen.ready_for_keys(settled), 5, "the box to take the keyboard")
+        except TimeoutError:
+            pass  # the checks below and the next box say what went wrong
     p.x.key_up("Up")
     p.checks.check("with the launch key held through \"Faux !\", the arrow is never back "
                    "at its pivot", seen == 0 and looks >= 10,
