@@ -24,8 +24,21 @@ export class Dialogs {
     return this.#open > 0;
   }
 
+  // How to launch is said for the screen the player has: the key where there
+  // is a keyboard (taken to come with a mouse or a touchpad), the finger where
+  // there is a touch screen; the screen reader reads the same.
   showWelcome() {
     const ok = this.#welcome.querySelector('#welcome-ok');
+    const touch = matchMedia('(any-pointer: coarse)').matches;
+    const keyboard = !touch || matchMedia('(any-pointer: fine)').matches;
+    const shown = (id, show) => (this.#welcome.querySelector(`#${id}`).hidden = !show);
+    shown('welcome-label8', keyboard);
+    shown('welcome-label9', keyboard);
+    shown('welcome-finger', !keyboard);
+    shown('welcome-finger-too', keyboard && touch);
+    const described = ['welcome-label5', ...(keyboard ? ['welcome-label8', 'welcome-label9'] : []),
+      ...(touch ? [keyboard ? 'welcome-finger-too' : 'welcome-finger'] : [])];
+    this.#welcome.setAttribute('aria-describedby', described.join(' '));
     return this.#show(this.#welcome, {
       buttons: [[ok, undefined]],
       defaultButton: ok,

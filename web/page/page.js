@@ -26,7 +26,7 @@ class MainWindow {
   #board = new BoardCanvas($('board'));
   #timer = new FrameTimer((time) => this.#call('tb_frame', time),
     (inFront) => this.#window && this.#game._tb_set_foreground(this.#window, inFront));
-  #input = new LaunchInput(() => this.#dialogs.open);
+  #input = new LaunchInput(() => this.#dialogs.open, $('board'));
   #listening = new AbortController();
 
   async start() {
@@ -49,6 +49,12 @@ class MainWindow {
     window.addEventListener('resize', () => this.#resized(), { signal });
     this.#watchDensity();
     $('button1').addEventListener('click', () => this.#call('tb_change_speed'), { signal });
+    // A press on the board or the panel takes the focus from no control: it
+    // stays on "Changer la vitesse", as on the desktop, whose board and
+    // labels take no focus.
+    $('main-window').addEventListener('mousedown', (event) => {
+      if (!event.target.closest('button')) event.preventDefault();
+    }, { signal });
     this.#call('tb_start');
   }
 
@@ -71,6 +77,7 @@ class MainWindow {
       },
       wantFrames: (wanted) => this.#timer.setWanted(wanted),
       launchHeld: () => this.#input.held(),
+      fingerOnBoard: () => this.#input.fingerDown(),
       stickVertical: () => this.#input.stickVertical(),
       labelFont: (face, pixels) => this.#board.labelFont(face, pixels),
       labelWidth: (text) => this.#board.labelWidth(text),

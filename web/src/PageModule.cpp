@@ -42,6 +42,8 @@ EM_JS(void, page_want_frames, (bool wanted), { Module.page.wantFrames(wanted); }
 
 EM_JS(bool, page_launch_held, (), { return Module.page.launchHeld(); });
 
+EM_JS(bool, page_finger_on_board, (), { return Module.page.fingerOnBoard(); });
+
 EM_JS(double, page_stick_vertical, (), { return Module.page.stickVertical(); });
 
 EM_JS(void, page_put_pixels,
@@ -119,6 +121,10 @@ void WantFrames(bool wanted) {
 
 bool LaunchKeyHeld() {
     return page_launch_held();
+}
+
+bool FingerOnBoard() {
+    return page_finger_on_board();
 }
 
 double StickVertical() {

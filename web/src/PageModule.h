@@ -26,10 +26,12 @@ void PlaceButton(int left);
 
 // Whether the page asks the display for animation frames.
 void WantFrames(bool wanted);
-// Whether a launch key (or the gamepad's d-pad up) is held; the first
-// gamepad's vertical axis, -1 (up) to 1. Both count only while no box is open
-// and the page has the focus (a key not held, 0 otherwise).
+// Whether a launch key (or the gamepad's d-pad up) is held; whether a finger
+// (or a pen) is down on the board; the first gamepad's vertical axis, -1 (up)
+// to 1. Each counts only while no box is open and the page has the focus (not
+// held, no finger, 0 otherwise).
 bool LaunchKeyHeld();
+bool FingerOnBoard();
 double StickVertical();
 
 // Puts width x height pixels (RGBA bytes) at (left, top) of a canvas of

@@ -39,8 +39,11 @@ public:
     bool CanDraw() override;
     void DrawArrow(int x, int y, int angle) override { surface_.DrawArrow(x, y, angle, fleche_); }
     void Present() override;
+    // A finger held on the board counts as the launch key held: the page's
+    // own launch, which the desktop does not have.
     bool LaunchActive() override {
-        return page::LaunchKeyHeld() || game::StickPushedUp(page::StickVertical());
+        return page::LaunchKeyHeld() || page::FingerOnBoard() ||
+               game::StickPushedUp(page::StickVertical());
     }
     int ClientWidth() const override { return clientWidth_; }
 
