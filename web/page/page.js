@@ -148,9 +148,8 @@ function clientSize() {
 }
 
 function fail(text) {
-  const failure = $('failure');
-  failure.textContent = text;
-  failure.hidden = false;
+  $('failure-text').textContent = text;
+  $('failure').hidden = false;
 }
 
 new MainWindow().start();
