@@ -49,6 +49,7 @@ class MainWindow {
     window.addEventListener('resize', () => this.#resized(), { signal });
     this.#watchDensity();
     $('button1').addEventListener('click', () => this.#call('tb_change_speed'), { signal });
+    this.#offerFullScreen(signal);
     // A press on the board or the panel takes the focus from no control: it
     // stays on "Changer la vitesse", as on the desktop, whose board and
     // labels take no focus.
@@ -69,7 +70,15 @@ class MainWindow {
       describeBoard: (text) => ($('board-description').textContent = text),
       setScore: (text) => ($('label2').textContent = text),
       placeScore: (left) => ($('label2').style.left = `${left}px`),
-      placeButton: (left) => ($('button1').style.left = `${left}px`),
+      placeButton: (left) => {
+        $('button1').style.left = `${left}px`;
+        // The definition wraps before the button rather than run under it.
+        $('label1').style.maxWidth = `${left - 2 * $('label1').offsetLeft}px`;
+      },
+      setZoom: (zoom) => {
+        document.documentElement.style.setProperty('--zoom', String(zoom));
+        this.#dialogs.setZoom(zoom);
+      },
       showMainWindow: (panelHeight) => {
         $('main-window').style.setProperty('--panel-height', `${panelHeight}px`);
         $('main-window').hidden = false;
@@ -114,6 +123,22 @@ class MainWindow {
     throw error;
   }
 
+  // A whiteboard's teacher puts the game on the whole screen, and back. The
+  // focus goes back to "Changer la vitesse", where the game keeps it.
+  #offerFullScreen(signal) {
+    const button = $('full-screen');
+    if (!document.fullscreenEnabled) return;
+    button.hidden = false;
+    button.addEventListener('click', () => {
+      const done = document.fullscreenElement ? document.exitFullscreen()
+        : document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+      done.catch(() => {});
+      $('button1').focus();
+    }, { signal });
+    document.addEventListener('fullscreenchange', () =>
+      button.setAttribute('aria-pressed', String(document.fullscreenElement !== null)), { signal });
+  }
+
   // A resize waits for nothing: it may come while a box is open.
   #resized() {
     const { width, height, scale } = clientSize();
@@ -142,6 +167,8 @@ class MainWindow {
   }
 }
 
+// The page's size in CSS pixels and its density: the game decides how large
+// it shows itself in it (see setZoom).
 function clientSize() {
   const root = document.documentElement;
   return { width: root.clientWidth, height: root.clientHeight, scale: devicePixelRatio };

@@ -20,6 +20,8 @@ EM_ASYNC_JS(int, page_show_speed, (int selected), {
     return await Module.page.showSpeed(selected);
 });
 
+EM_JS(void, page_set_zoom, (double zoom), { Module.page.setZoom(zoom); });
+
 EM_JS(void, page_show_main_window, (int panelHeight), {
     Module.page.showMainWindow(panelHeight);
 });
@@ -89,6 +91,10 @@ void ShowWelcome() {
 
 int ShowSpeed(int selected) {
     return page_show_speed(selected);
+}
+
+void SetZoom(double zoom) {
+    page_set_zoom(zoom);
 }
 
 void ShowMainWindow(int panelHeight) {

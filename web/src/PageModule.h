@@ -16,6 +16,10 @@ void ShowWelcome();
 // index chosen when "OK" was last pressed.
 int ShowSpeed(int selected);
 
+// The page shows the game magnified this many times, boxes included (as the
+// browser's zoom would); the game's figures stay in logical pixels.
+void SetZoom(double zoom);
+
 // The main window, with its panel this many pixels high under the board.
 void ShowMainWindow(int panelHeight);
 void SetDefinition(const std::string& text);
