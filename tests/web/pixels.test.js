@@ -37,19 +37,32 @@ for (const scale of [1, 2]) {
   });
 }
 
-test('the board follows the page\'s size', { timeout: 120000 }, async () => {
-  const player = await openGame(env.browser, env.url);
-  await player.newGame(speeds.moyenne);
-  await player.answer(await player.dialog());
-  await player.page.setViewport({ width: 1024, height: 600 });
-  const facts = reference(1024, 600, 1, [-64, 64]);
-  await player.watch(facts);
-  await player.catchAngles([-64, 64]);
-  for (const angle of [-64, 64])
-    assertSame(await player.frame(angle), facts, angle, `the arrow at ${angle}, 1024 x 600`);
-  // The panel's label and button stand where the game places them for the new width.
-  assert.deepEqual(await player.page.evaluate(() => [
-    document.getElementById('label2').offsetLeft, document.getElementById('button1').offsetLeft]),
-  facts.panel);
-  await player.close();
-});
+// The page's size and what the game makes of it (web::FitGame): the same
+// client area at the same size, magnified where the page is large, zoomed out
+// where it is smaller than the design's.
+const sizes = [
+  [[1024, 500, 1], [1024, 500, 1]],
+  [[1920, 1080, 1], [853, 480, 2.25]],
+  [[600, 900, 2], [688, 1032, 600 / 688 * 2]],
+];
+
+for (const [[width, height, scale], [logicalWidth, logicalHeight, logicalScale]] of sizes) {
+  test(`the board follows the page's size: ${width} x ${height} at ${scale} shows ` +
+    `${logicalWidth} x ${logicalHeight} at ${logicalScale.toFixed(3)}`, { timeout: 120000 }, async () => {
+    const player = await openGame(env.browser, env.url);
+    await player.newGame(speeds.moyenne);
+    await player.answer(await player.dialog());
+    await player.page.setViewport({ width, height, deviceScaleFactor: scale });
+    const facts = reference(logicalWidth, logicalHeight, logicalScale, [-64, 64]);
+    await player.watch(facts);
+    await player.catchAngles([-64, 64]);
+    for (const angle of [-64, 64])
+      assertSame(await player.frame(angle), facts, angle, `the arrow at ${angle}, ${width} x ${height}`);
+    // The panel's label and button stand where the game places them for the
+    // new width, in the game's logical pixels.
+    assert.deepEqual(await player.page.evaluate(() => [
+      document.getElementById('label2').offsetLeft, document.getElementById('button1').offsetLeft]),
+    facts.panel);
+    await player.close();
+  });
+}

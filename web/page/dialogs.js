@@ -3,8 +3,12 @@
 // default button, Tab and Shift+Tab go round the dialog's controls, and Escape
 // does nothing except in a message box, which it dismisses.
 
+// The room a box leaves around itself at the screen's edges, in CSS pixels.
+const edge = 8;
+
 export class Dialogs {
   #open = 0;
+  #zoom = 1; // the page's, as the game says
   #speedChoice = 0; // the index chosen when "OK" was last pressed
   #speedFocus = null; // where the player left the focus in the speed dialog
   #welcome;
@@ -24,8 +28,29 @@ export class Dialogs {
     return this.#open > 0;
   }
 
+  // The page is magnified this many times: so are the boxes, as far as the
+  // screen has room for them. The one open fits again.
+  setZoom(zoom) {
+    this.#zoom = zoom;
+    for (const dialog of [this.#welcome, this.#speed, this.#message, this.#question])
+      if (dialog.open) fit(dialog, zoom);
+  }
+
+  // How to launch is said for the screen the player has: the key where there
+  // is a keyboard (taken to come with a mouse or a touchpad), the finger where
+  // there is a touch screen; the screen reader reads the same.
   showWelcome() {
     const ok = this.#welcome.querySelector('#welcome-ok');
+    const touch = matchMedia('(any-pointer: coarse)').matches;
+    const keyboard = !touch || matchMedia('(any-pointer: fine)').matches;
+    const shown = (id, show) => (this.#welcome.querySelector(`#${id}`).hidden = !show);
+    shown('welcome-label8', keyboard);
+    shown('welcome-label9', keyboard);
+    shown('welcome-finger', !keyboard);
+    shown('welcome-finger-too', keyboard && touch);
+    const described = ['welcome-label5', ...(keyboard ? ['welcome-label8', 'welcome-label9'] : []),
+      ...(touch ? [keyboard ? 'welcome-finger-too' : 'welcome-finger'] : [])];
+    this.#welcome.setAttribute('aria-describedby', described.join(' '));
     return this.#show(this.#welcome, {
       buttons: [[ok, undefined]],
       defaultButton: ok,
@@ -146,9 +171,22 @@ export class Dialogs {
       dialog.addEventListener('close', () => dialog.open || finish(closedOtherwise()), { signal });
       this.#open += 1;
       dialog.showModal();
+      fit(dialog, this.#zoom);
       focus?.();
     });
   }
+}
+
+// A box grows with the page where the page is magnified, and shrinks where
+// the screen has no room for it whole: it is always all on screen, uncut. Its
+// text wraps at half the screen's width, as the desktop's boxes do.
+function fit(dialog, pageZoom) {
+  const zoom = Math.max(1, pageZoom);
+  dialog.style.zoom = String(zoom);
+  dialog.style.setProperty('--half-screen', `${innerWidth / 2 / zoom}px`);
+  const { width, height } = dialog.getBoundingClientRect();
+  const room = Math.min(1, (innerWidth - 2 * edge) / width, (innerHeight - 2 * edge) / height);
+  if (room < 1) dialog.style.zoom = String(zoom * room);
 }
 
 // Tab past the last control comes back to the first, Shift+Tab the other way.

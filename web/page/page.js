@@ -26,7 +26,7 @@ class MainWindow {
   #board = new BoardCanvas($('board'));
   #timer = new FrameTimer((time) => this.#call('tb_frame', time),
     (inFront) => this.#window && this.#game._tb_set_foreground(this.#window, inFront));
-  #input = new LaunchInput(() => this.#dialogs.open);
+  #input = new LaunchInput(() => this.#dialogs.open, $('board'));
   #listening = new AbortController();
 
   async start() {
@@ -49,6 +49,13 @@ class MainWindow {
     window.addEventListener('resize', () => this.#resized(), { signal });
     this.#watchDensity();
     $('button1').addEventListener('click', () => this.#call('tb_change_speed'), { signal });
+    this.#offerFullScreen(signal);
+    // A press on the board or the panel takes the focus from no control: it
+    // stays on "Changer la vitesse", as on the desktop, whose board and
+    // labels take no focus.
+    $('main-window').addEventListener('mousedown', (event) => {
+      if (!event.target.closest('button')) event.preventDefault();
+    }, { signal });
     this.#call('tb_start');
   }
 
@@ -63,7 +70,15 @@ class MainWindow {
       describeBoard: (text) => ($('board-description').textContent = text),
       setScore: (text) => ($('label2').textContent = text),
       placeScore: (left) => ($('label2').style.left = `${left}px`),
-      placeButton: (left) => ($('button1').style.left = `${left}px`),
+      placeButton: (left) => {
+        $('button1').style.left = `${left}px`;
+        // The definition wraps before the button rather than run under it.
+        $('label1').style.maxWidth = `${left - 2 * $('label1').offsetLeft}px`;
+      },
+      setZoom: (zoom) => {
+        document.documentElement.style.setProperty('--zoom', String(zoom));
+        this.#dialogs.setZoom(zoom);
+      },
       showMainWindow: (panelHeight) => {
         $('main-window').style.setProperty('--panel-height', `${panelHeight}px`);
         $('main-window').hidden = false;
@@ -71,6 +86,7 @@ class MainWindow {
       },
       wantFrames: (wanted) => this.#timer.setWanted(wanted),
       launchHeld: () => this.#input.held(),
+      fingerOnBoard: () => this.#input.fingerDown(),
       stickVertical: () => this.#input.stickVertical(),
       labelFont: (face, pixels) => this.#board.labelFont(face, pixels),
       labelWidth: (text) => this.#board.labelWidth(text),
@@ -107,6 +123,22 @@ class MainWindow {
     throw error;
   }
 
+  // A whiteboard's teacher puts the game on the whole screen, and back. The
+  // focus goes back to "Changer la vitesse", where the game keeps it.
+  #offerFullScreen(signal) {
+    const button = $('full-screen');
+    if (!document.fullscreenEnabled) return;
+    button.hidden = false;
+    button.addEventListener('click', () => {
+      const done = document.fullscreenElement ? document.exitFullscreen()
+        : document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+      done.catch(() => {});
+      $('button1').focus();
+    }, { signal });
+    document.addEventListener('fullscreenchange', () =>
+      button.setAttribute('aria-pressed', String(document.fullscreenElement !== null)), { signal });
+  }
+
   // A resize waits for nothing: it may come while a box is open.
   #resized() {
     const { width, height, scale } = clientSize();
@@ -135,15 +167,16 @@ class MainWindow {
   }
 }
 
+// The page's size in CSS pixels and its density: the game decides how large
+// it shows itself in it (see setZoom).
 function clientSize() {
   const root = document.documentElement;
   return { width: root.clientWidth, height: root.clientHeight, scale: devicePixelRatio };
 }
 
 function fail(text) {
-  const failure = $('failure');
-  failure.textContent = text;
-  failure.hidden = false;
+  $('failure-text').textContent = text;
+  $('failure').hidden = false;
 }
 
 new MainWindow().start();

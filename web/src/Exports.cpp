@@ -9,10 +9,10 @@
 
 extern "C" {
 
-// The window for a page of this client size and pixel density, or null when
-// the arrow picture cannot be read.
-EMSCRIPTEN_KEEPALIVE PageWindow* tb_create(int clientWidth, int clientHeight, double scale) {
-    auto* window = new PageWindow(clientWidth, clientHeight, scale);
+// The window for a page of this size (CSS pixels) and pixel density, or null
+// when the arrow picture cannot be read.
+EMSCRIPTEN_KEEPALIVE PageWindow* tb_create(int pageWidth, int pageHeight, double pixelRatio) {
+    auto* window = new PageWindow(pageWidth, pageHeight, pixelRatio);
     if (window->Ready())
         return window;
     delete window;
@@ -40,9 +40,9 @@ EMSCRIPTEN_KEEPALIVE void tb_change_speed(PageWindow* window) {
     window->Button1Click();
 }
 
-EMSCRIPTEN_KEEPALIVE void tb_resize(PageWindow* window, int clientWidth, int clientHeight,
-                                    double scale) {
-    window->Resize(clientWidth, clientHeight, scale);
+EMSCRIPTEN_KEEPALIVE void tb_resize(PageWindow* window, int pageWidth, int pageHeight,
+                                    double pixelRatio) {
+    window->Resize(pageWidth, pageHeight, pixelRatio);
 }
 
 } // extern "C"

@@ -20,6 +20,8 @@ EM_ASYNC_JS(int, page_show_speed, (int selected), {
     return await Module.page.showSpeed(selected);
 });
 
+EM_JS(void, page_set_zoom, (double zoom), { Module.page.setZoom(zoom); });
+
 EM_JS(void, page_show_main_window, (int panelHeight), {
     Module.page.showMainWindow(panelHeight);
 });
@@ -41,6 +43,8 @@ EM_JS(void, page_place_button, (int left), { Module.page.placeButton(left); });
 EM_JS(void, page_want_frames, (bool wanted), { Module.page.wantFrames(wanted); });
 
 EM_JS(bool, page_launch_held, (), { return Module.page.launchHeld(); });
+
+EM_JS(bool, page_finger_on_board, (), { return Module.page.fingerOnBoard(); });
 
 EM_JS(double, page_stick_vertical, (), { return Module.page.stickVertical(); });
 
@@ -89,6 +93,10 @@ int ShowSpeed(int selected) {
     return page_show_speed(selected);
 }
 
+void SetZoom(double zoom) {
+    page_set_zoom(zoom);
+}
+
 void ShowMainWindow(int panelHeight) {
     page_show_main_window(panelHeight);
 }
@@ -119,6 +127,10 @@ void WantFrames(bool wanted) {
 
 bool LaunchKeyHeld() {
     return page_launch_held();
+}
+
+bool FingerOnBoard() {
+    return page_finger_on_board();
 }
 
 double StickVertical() {

@@ -16,6 +16,10 @@ void ShowWelcome();
 // index chosen when "OK" was last pressed.
 int ShowSpeed(int selected);
 
+// The page shows the game magnified this many times, boxes included (as the
+// browser's zoom would); the game's figures stay in logical pixels.
+void SetZoom(double zoom);
+
 // The main window, with its panel this many pixels high under the board.
 void ShowMainWindow(int panelHeight);
 void SetDefinition(const std::string& text);
@@ -26,10 +30,12 @@ void PlaceButton(int left);
 
 // Whether the page asks the display for animation frames.
 void WantFrames(bool wanted);
-// Whether a launch key (or the gamepad's d-pad up) is held; the first
-// gamepad's vertical axis, -1 (up) to 1. Both count only while no box is open
-// and the page has the focus (a key not held, 0 otherwise).
+// Whether a launch key (or the gamepad's d-pad up) is held; whether a finger
+// (or a pen) is down on the board; the first gamepad's vertical axis, -1 (up)
+// to 1. Each counts only while no box is open and the page has the focus (not
+// held, no finger, 0 otherwise).
 bool LaunchKeyHeld();
+bool FingerOnBoard();
 double StickVertical();
 
 // Puts width x height pixels (RGBA bytes) at (left, top) of a canvas of

@@ -1,6 +1,7 @@
 #include "PageWindow.h"
 
 #include "ArrowBmp.h"
+#include "PageZoom.h"
 
 #include <emscripten/emscripten.h>
 
@@ -15,13 +16,22 @@ std::uint32_t ToCanvasOrder(std::uint32_t p) {
 
 } // namespace
 
-PageWindow::PageWindow(int clientWidth, int clientHeight, double scale)
+PageWindow::PageWindow(int pageWidth, int pageHeight, double pixelRatio)
     : fleche_(drawing::ArrowPicture::FromBmp(web::ArrowBmp()))
     , pacer_(emscripten_get_now)
-    , clientWidth_(clientWidth)
-    , clientHeight_(clientHeight)
-    , scale_(scale) {
+    , clientWidth_(game::design::ClientWidth)
+    , clientHeight_(game::design::ClientHeight)
+    , scale_(1) {
     pacer_.SetEnabled(false);
+    Fit(pageWidth, pageHeight, pixelRatio);
+}
+
+void PageWindow::Fit(int pageWidth, int pageHeight, double pixelRatio) {
+    const web::PageView view = web::FitGame(pageWidth, pageHeight);
+    clientWidth_ = view.clientWidth;
+    clientHeight_ = view.clientHeight;
+    scale_ = pixelRatio * view.zoom;
+    page::SetZoom(view.zoom);
 }
 
 void PageWindow::AnimationFrame(double time) {
@@ -29,10 +39,8 @@ void PageWindow::AnimationFrame(double time) {
         DXTimer1Timer();
 }
 
-void PageWindow::Resize(int clientWidth, int clientHeight, double scale) {
-    clientWidth_ = clientWidth;
-    clientHeight_ = clientHeight;
-    scale_ = scale;
+void PageWindow::Resize(int pageWidth, int pageHeight, double pixelRatio) {
+    Fit(pageWidth, pageHeight, pixelRatio);
     FormResize();
     if (!initialized_ || Ended())
         return;

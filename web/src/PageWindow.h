@@ -16,8 +16,9 @@
 // pacing, puts the surface on the canvas, and hands the rest to the module.
 class PageWindow final : public game::MainWindow {
 public:
-    // The page's client size in CSS pixels and its device pixel ratio.
-    PageWindow(int clientWidth, int clientHeight, double scale);
+    // The page's size in CSS pixels and its device pixel ratio. The game's
+    // client area is the page as web::FitGame zooms it.
+    PageWindow(int pageWidth, int pageHeight, double pixelRatio);
 
     // False when the arrow picture compiled into the module cannot be read.
     bool Ready() const { return !fleche_.Empty(); }
@@ -30,17 +31,20 @@ public:
         pacer_.SetForeground(foreground);
         WantFrames();
     }
-    // The page changed size or density: the panel follows and the surface is
-    // made again at the new size, black until the next tick.
-    void Resize(int clientWidth, int clientHeight, double scale);
+    // The page changed size or density: the zoom and the panel follow and the
+    // surface is made again at the new size, black until the next tick.
+    void Resize(int pageWidth, int pageHeight, double pixelRatio);
 
     void PlaceScoreLabel(int left) override { page::PlaceScore(left); }
     void SetTimerInterval(int milliseconds) override { pacer_.SetInterval(milliseconds); }
     bool CanDraw() override;
     void DrawArrow(int x, int y, int angle) override { surface_.DrawArrow(x, y, angle, fleche_); }
     void Present() override;
+    // A finger held on the board counts as the launch key held: the page's
+    // own launch, which the desktop does not have.
     bool LaunchActive() override {
-        return page::LaunchKeyHeld() || game::StickPushedUp(page::StickVertical());
+        return page::LaunchKeyHeld() || page::FingerOnBoard() ||
+               game::StickPushedUp(page::StickVertical());
     }
     int ClientWidth() const override { return clientWidth_; }
 
@@ -76,6 +80,9 @@ private:
     void ClearSurface() override;
     void Quit() override { page::End(); }
 
+    // The client size and the scale for the page's size and density; the
+    // page zooms as they say.
+    void Fit(int pageWidth, int pageHeight, double pixelRatio);
     bool MakeSurface();
     // Asks the page for animation frames while the frame timer runs.
     void WantFrames() { page::WantFrames(pacer_.Running()); }
