@@ -64,35 +64,46 @@ void QuestionStartForm(benchmark::State& state) {
     }
 }
 
-// The arrow alone over every angle of the swing, in 16.16 fixed point as the
-// game draws it and by the plain rule in doubles, at x 1 and x 2.
-template <auto Draw> void Arrow(benchmark::State& state) {
+// The arrow alone over every angle of the swing at x 1 and x 2: in 16.16
+// fixed point over its runs, as the game draws it (one table of runs for the
+// whole benchmark, as a surface keeps it); the same over its whole box; by
+// the plain rule in doubles over that box.
+enum class Way { Runs, Box, Double };
+
+template <Way How> void Arrow(benchmark::State& state) {
     const auto scale = static_cast<double>(state.range(0));
     const int width = drawing::DeviceLength(688, scale);
     const int height = drawing::DeviceLength(400, scale);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, drawing::Yellow);
     const drawing::PixelView view{pixels.data(), width, height, width};
     const auto picture = *drawing::LoadArrowPicture();
+    drawing::ArrowSpans spans;
+    spans.Reset(picture, scale);
     int angle = -64, step = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Draw(view, 344, 200, angle, picture, scale));
+        drawing::PixelRect box;
+        if constexpr (How == Way::Runs) {
+            box = drawing::DrawArrow(view, 344, 200, angle, picture, spans, scale);
+        } else if constexpr (How == Way::Box) {
+            box = drawing::DrawArrow(view, 344, 200, angle, picture, scale);
+        } else {
+            box = drawing::ArrowBounds(view, 344, 200, angle, scale);
+            reference::DrawArrowByThePlainRule(view, 344, 200, angle, picture, scale, box);
+        }
+        benchmark::DoNotOptimize(box);
         angle += step;
         if (angle == 64 || angle == -64)
             step = -step;
     }
 }
 void ArrowFixedPoint(benchmark::State& state) {
-    Arrow<drawing::DrawArrow>(state);
+    Arrow<Way::Runs>(state);
 }
-// The plain rule over the box the game's drawing visits.
-drawing::PixelRect PlainRuleInItsBox(const drawing::PixelView& view, int x, int y, int angle,
-                                     const drawing::ArrowPicture& picture, double scale) {
-    const drawing::PixelRect box = drawing::ArrowBounds(view, x, y, angle, scale);
-    reference::DrawArrowByThePlainRule(view, x, y, angle, picture, scale, box);
-    return box;
+void ArrowFixedPointInItsBox(benchmark::State& state) {
+    Arrow<Way::Box>(state);
 }
 void ArrowDouble(benchmark::State& state) {
-    Arrow<PlainRuleInItsBox>(state);
+    Arrow<Way::Double>(state);
 }
 
 // Collects the times as the console prints them, for the ratios at the end.
@@ -112,6 +123,7 @@ BENCHMARK(Floor)->Args({688, 400})->Args({3840, 2110});
 BENCHMARK(TickFormWithArrow)->Args({688, 400})->Args({3840, 2110});
 BENCHMARK(QuestionStartForm)->Args({688, 400})->Args({3840, 2110});
 BENCHMARK(ArrowFixedPoint)->Arg(1)->Arg(2);
+BENCHMARK(ArrowFixedPointInItsBox)->Arg(1)->Arg(2);
 BENCHMARK(ArrowDouble)->Arg(1)->Arg(2);
 
 int main(int argc, char** argv) {
@@ -133,9 +145,11 @@ int main(int argc, char** argv) {
     }
     for (const char* scale : {"1", "2"}) {
         const double exact = reporter.times["ArrowDouble/" + std::string(scale)];
+        const double runs = reporter.times["ArrowFixedPoint/" + std::string(scale)];
         if (exact > 0)
-            std::printf("arrow at x%s: fixed point %.2fx the double loop\n", scale,
-                        reporter.times["ArrowFixedPoint/" + std::string(scale)] / exact);
+            std::printf("arrow at x%s: over its runs %.2fx, over its box %.2fx the double loop\n",
+                        scale, runs / exact,
+                        reporter.times["ArrowFixedPointInItsBox/" + std::string(scale)] / exact);
     }
     benchmark::Shutdown();
     return 0;

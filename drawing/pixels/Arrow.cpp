@@ -112,40 +112,144 @@ PixelRect ArrowBounds(const PixelView& view, int x, int y, int angle, double sca
     return box.Intersected(view.Bounds());
 }
 
-PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
-                    double scale) {
-    constexpr double One = 65536.0; // 16.16 fixed point
-    const double cosA = game::CosAngle(angle);
-    const double sinA = game::SinAngle(angle);
-    const PixelRect box = ArrowBounds(view, x, y, angle, scale);
-    // Along a row the sampled column and row are linear in the pixel: start at
-    // the box's left edge and step, visiting only the span where both fall
-    // inside the picture.
-    const auto columnStep = static_cast<std::int64_t>(std::lround(cosA / scale * One));
-    const auto rowStep = static_cast<std::int64_t>(std::lround(-sinA / scale * One));
-    const double dxLeft = SampleLogical(box.left, scale) - x;
-    for (int v = box.top; v < box.bottom; ++v) {
-        std::uint32_t* line = view.Row(v);
-        const double dy = SampleLogical(v, scale) - y;
+namespace {
+
+// The sampling rule of one arrow, stepped along a row in 16.16 fixed point
+// from the left edge of its box, whatever part of the row is drawn: drawing
+// part of a row gives the same pixels as drawing all of it.
+class Sampler {
+public:
+    Sampler(const PixelView& view, int x, int y, int angle, double scale)
+        : view_(view)
+        , x_(x)
+        , y_(y)
+        , scale_(scale)
+        , cos_(game::CosAngle(angle))
+        , sin_(game::SinAngle(angle))
+        , box_(ArrowBounds(view, x, y, angle, scale))
+        , columnStep_(std::lround(cos_ / scale * One))
+        , rowStep_(std::lround(-sin_ / scale * One))
+        , dxLeft_(SampleLogical(box_.left, scale) - x) {}
+
+    const PixelRect& Box() const { return box_; }
+
+    // Draws the pixels [left, right) of row v, within the box.
+    void Row(int v, int left, int right, const ArrowPicture& picture) const {
+        const double dy = SampleLogical(v, scale_) - y_;
         // Rounded to the nearest step, so that a sample sitting exactly on a
         // pixel's edge (the table's 6e-17 aside) stays on it.
-        const std::int64_t column0 = std::llround((HalfWidth + dxLeft * cosA + dy * sinA) * One);
-        const std::int64_t row0 = std::llround((HalfHeight - dxLeft * sinA + dy * cosA) * One);
-        std::int64_t lo = 0;
-        std::int64_t hi = box.right - 1 - box.left;
-        if (!NarrowFixedSpan(column0, columnStep, std::int64_t{ArrowPicture::Width} << 16, lo,
+        const std::int64_t column0 = std::llround((HalfWidth + dxLeft_ * cos_ + dy * sin_) * One);
+        const std::int64_t row0 = std::llround((HalfHeight - dxLeft_ * sin_ + dy * cos_) * One);
+        std::int64_t lo = left - box_.left;
+        std::int64_t hi = right - 1 - box_.left;
+        // Only where both fall inside the picture.
+        if (!NarrowFixedSpan(column0, columnStep_, std::int64_t{ArrowPicture::Width} << 16, lo,
                              hi) ||
-            !NarrowFixedSpan(row0, rowStep, std::int64_t{ArrowPicture::Height} << 16, lo, hi))
-            continue;
-        std::int64_t column = column0 + lo * columnStep;
-        std::int64_t row = row0 + lo * rowStep;
-        std::uint32_t* out = line + box.left + lo;
-        for (std::int64_t k = lo; k <= hi; ++k, ++out, column += columnStep, row += rowStep)
+            !NarrowFixedSpan(row0, rowStep_, std::int64_t{ArrowPicture::Height} << 16, lo, hi))
+            return;
+        std::int64_t column = column0 + lo * columnStep_;
+        std::int64_t row = row0 + lo * rowStep_;
+        std::uint32_t* out = view_.Row(v) + box_.left + lo;
+        for (std::int64_t k = lo; k <= hi; ++k, ++out, column += columnStep_, row += rowStep_)
             if (const std::uint32_t pixel =
                     picture.At(static_cast<int>(column >> 16), static_cast<int>(row >> 16)))
                 *out = pixel;
     }
+
+private:
+    static constexpr double One = 65536.0; // 16.16 fixed point
+
+    PixelView view_;
+    int x_;
+    int y_;
+    double scale_;
+    double cos_;
+    double sin_;
+    PixelRect box_;
+    std::int64_t columnStep_;
+    std::int64_t rowStep_;
+    double dxLeft_;
+};
+
+} // namespace
+
+PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
+                    double scale) {
+    const Sampler sampler(view, x, y, angle, scale);
+    const PixelRect& box = sampler.Box();
+    for (int v = box.top; v < box.bottom; ++v)
+        sampler.Row(v, box.left, box.right, picture);
     return box;
+}
+
+PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
+                    ArrowSpans& spans, double scale) {
+    const Sampler sampler(view, x, y, angle, scale);
+    spans.Visit(x, y, angle, sampler.Box(),
+                [&](int v, int left, int right) { sampler.Row(v, left, right, picture); });
+    return sampler.Box();
+}
+
+void ArrowSpans::Reset(const ArrowPicture& picture, double scale) {
+    picture_ = &picture;
+    scale_ = scale;
+    // No point of the picture lies farther than its half diagonal (146
+    // pixels) from its centre.
+    const int reach = static_cast<int>(std::ceil(146 * scale)) + 1;
+    lowestRow_ = -reach;
+    rowsPerAngle_ = 2 * reach + 1;
+    angles_.fill({});
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+    rows_.reset(new Span[static_cast<std::size_t>(Angles) * rowsPerAngle_]);
+}
+
+const ArrowSpans::Angle& ArrowSpans::Of(int angle) {
+    const int slot = angle & (Angles - 1);
+    Angle& a = angles_[slot];
+    if (a.worked)
+        return a;
+    constexpr int None = 1 << 29; // far beyond any surface, with room to add a centre
+    Span* rows = Rows(slot);
+    std::fill(rows, rows + rowsPerAngle_, Span{None, -None});
+    // One picture column further is (c, s) further on the device, one row
+    // further (-s, c); each picture pixel's square spans these around its
+    // top-left corner.
+    const double c = game::CosAngle(angle) * scale_;
+    const double s = game::SinAngle(angle) * scale_;
+    constexpr double Margin = 0.25;
+    const double squareLeft = std::min(0.0, c) + std::min(0.0, -s) - Margin;
+    const double squareRight = std::max(0.0, c) + std::max(0.0, -s) + Margin;
+    const double squareTop = std::min(0.0, s) + std::min(0.0, c) - Margin;
+    const double squareBottom = std::max(0.0, s) + std::max(0.0, c) + Margin;
+    int first = rowsPerAngle_;
+    int last = -1;
+    for (int row = 0; row < ArrowPicture::Height; ++row) {
+        int from = 0;
+        while (from < ArrowPicture::Width && !picture_->At(from, row))
+            ++from;
+        int to = ArrowPicture::Width - 1;
+        while (to > from && !picture_->At(to, row))
+            --to;
+        // White inside a row is visited too: one run a row.
+        for (int column = from; column <= to && from < ArrowPicture::Width; ++column) {
+            const double a0 = column - HalfWidth;
+            const double b0 = row - HalfHeight;
+            const double px = a0 * c - b0 * s;
+            const double py = a0 * s + b0 * c;
+            const int left = static_cast<int>(std::floor(px + squareLeft));
+            const int right = static_cast<int>(std::ceil(px + squareRight));
+            const int top = static_cast<int>(std::floor(py + squareTop)) - lowestRow_;
+            const int bottom = static_cast<int>(std::floor(py + squareBottom)) - lowestRow_;
+            for (int i = top; i <= bottom; ++i) {
+                rows[i].left = std::min(rows[i].left, left);
+                rows[i].right = std::max(rows[i].right, right);
+            }
+            first = std::min(first, top);
+            last = std::max(last, bottom);
+        }
+    }
+    a = {true, first, last};
+    return a;
 }
 
 } // namespace drawing

@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 
+#include <algorithm>
 #include <new>
 
 namespace drawing {
@@ -66,18 +67,37 @@ void PixelSurface::DrawBoard(game::BoardForm form,
     }
     const PixelView cache{tickBoard_.data(), width_, height_, width_};
     const PixelRect restore = onTickBoard_ ? coveredSinceTickBoard_ : all;
-    CopyRect(View(), cache, restore);
+    if (onTickBoard_ && arrowCount_ <= arrowsSinceTickBoard_.size()) {
+        const PixelView view = View();
+        for (std::size_t i = 0; i < arrowCount_; ++i) {
+            const DrawnArrow& a = arrowsSinceTickBoard_[i];
+            spans_.Visit(a.x, a.y, a.angle, a.box, [&](int v, int left, int right) {
+                std::copy(cache.Row(v) + left, cache.Row(v) + right, view.Row(v) + left);
+            });
+        }
+    } else {
+        CopyRect(View(), cache, restore);
+    }
     Changed(restore);
     onTickBoard_ = true;
     coveredSinceTickBoard_ = {};
+    arrowCount_ = 0;
 }
 
 void PixelSurface::DrawArrow(int x, int y, int angle, const ArrowPicture& picture) {
     if (!Exists() || picture.Empty())
         return;
-    const PixelRect box = drawing::DrawArrow(View(), x, y, angle, picture, scale_);
-    if (onTickBoard_)
+    if (!spans_.Follows(picture, scale_)) {
+        spans_.Reset(picture, scale_);
+        arrowCount_ = arrowsSinceTickBoard_.size() + 1; // drawn by other runs: restore boxes
+    }
+    const PixelRect box = drawing::DrawArrow(View(), x, y, angle, picture, spans_, scale_);
+    if (onTickBoard_) {
         coveredSinceTickBoard_ = coveredSinceTickBoard_.United(box);
+        if (arrowCount_ < arrowsSinceTickBoard_.size())
+            arrowsSinceTickBoard_[arrowCount_] = {x, y, angle, box};
+        arrowCount_ = std::min(arrowCount_ + 1, arrowsSinceTickBoard_.size() + 1);
+    }
     Changed(box);
 }
 

@@ -62,9 +62,19 @@ private:
     int tickBoardWidth_ = -1;
     std::array<std::string, game::TargetCount> tickBoardNames_;
     // While the surface holds the cached tick form plus arrows only, true,
-    // with the part the arrows covered: the next tick form restores that part.
+    // with the part the arrows covered: the next tick form restores that part,
+    // run by run for the arrows it remembers (a tick draws one), the whole box
+    // beyond them.
     bool onTickBoard_ = false;
     PixelRect coveredSinceTickBoard_;
+    struct DrawnArrow {
+        int x, y, angle;
+        PixelRect box;
+    };
+    std::array<DrawnArrow, 4> arrowsSinceTickBoard_{};
+    std::size_t arrowCount_ = 0; // beyond the array's size: restore the box
+
+    ArrowSpans spans_;
 };
 
 } // namespace drawing

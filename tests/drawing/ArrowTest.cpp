@@ -353,3 +353,52 @@ TEST_F(Arrow, HighDensitySamplesThePictureAtEveryDevicePixel) {
         }
     }
 }
+
+// The game draws the arrow over its runs, a table worked out once per angle
+// from the picture's opaque pixels, not over its whole box: a run too short
+// would lose pixels at the arrow's rim. Where the runs are most likely to go
+// wrong: the swing's ends (the arrow lying flat, one device row holding the
+// whole shaft), centres between device pixels at a fractional scale, and the
+// arrow crossing the surface's edges. Over its runs the drawing must give
+// exactly what it gives over the whole box, and that must follow the plain
+// rule but for samples on a picture pixel's edge.
+TEST_F(Arrow, RunsLoseNoPixelOfTheWholeBox) {
+    struct Case {
+        double scale;
+        int x, y, angle;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1.0, 348, 284, -64, "the swing's left end"},
+        {1.0, 348, 284, 64, "the swing's right end"},
+        {2.0, 348, 284, -64, "the left end at x 2"},
+        {2.0, 348, 284, 63, "one step from the right end at x 2"},
+        {1.5, 347, 283, 64, "the right end at x 1.5, centre between device pixels"},
+        {1.5, 347, 201, -37, "a diagonal at x 1.5, centre between device pixels"},
+        {1.25, 343, 199, 21, "x 1.25"},
+        {2.0, 5, 200, 0, "across the left edge"},
+        {2.0, 680, 30, 40, "across the top right corner"},
+        {1.5, 344, 395, -30, "across the bottom edge"},
+        {1.0, -100, 150, 64, "from beyond the left edge, pointing right"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset(688, 400, c.scale);
+        surface.DrawArrow(c.x, c.y, c.angle, picture);
+        Canvas box(surface.Width(), surface.Height(), Background);
+        drawing::DrawArrow(box.View(), c.x, c.y, c.angle, picture, c.scale);
+        Canvas plain(surface.Width(), surface.Height(), Background);
+        reference::DrawArrowByThePlainRule(plain.View(), c.x, c.y, c.angle, picture, c.scale);
+        int drawn = 0, lost = 0, offRule = 0;
+        for (int v = 0; v < surface.Height(); ++v)
+            for (int u = 0; u < surface.Width(); ++u) {
+                drawn += At(u, v) != Background;
+                lost += At(u, v) != box.At(u, v);
+                offRule += At(u, v) != plain.At(u, v) &&
+                           !SamplesOnAnEdge(u, v, c.x, c.y, c.angle, c.scale);
+            }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(lost, 0);
+        EXPECT_EQ(offRule, 0);
+    }
+}

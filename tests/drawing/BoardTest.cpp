@@ -167,24 +167,32 @@ TEST_F(Board, TickFormFollowsTheTargetsAndTheSize) {
 }
 
 TEST_F(Board, EachTickFormWipesThePreviousArrows) {
-    // Only what the arrows covered is restored from the cached board: the
-    // result must still be the whole clean board, frame after frame.
-    Draw(BoardForm::Tick);
-    const auto clean = Copy();
+    // Only the runs the arrows covered are restored from the cached board:
+    // the result must still be the whole clean board, frame after frame, at
+    // every scale, with arrows across the surface's edges, and with more
+    // arrows between two tick forms than the surface remembers one by one.
     const auto picture = ArrowFromFile();
-    for (int angle = -64; angle <= 64; angle += 7) {
-        surface.DrawArrow(348, 284, angle, picture);
-        surface.DrawArrow(100 + angle, 60, -angle, picture); // a flight's arrow in a target
+    for (const double scale : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        Draw(BoardForm::Tick, 688, 400, scale);
+        const auto clean = Copy();
+        for (int angle = -64; angle <= 64; angle += 8) {
+            surface.DrawArrow(348, 284, angle, picture);
+            surface.DrawArrow(101 + angle, 61, -angle, picture); // a flight's arrow in a target
+            if (angle == 0)
+                for (int x = -20; x <= 700; x += 180)
+                    surface.DrawArrow(x, 390, 64 - x / 10, picture);
+            surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+            ASSERT_EQ(Copy(), clean) << "angle " << angle;
+        }
+        // After anything else drew on the surface, the whole board comes back too.
+        surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
         surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-        ASSERT_EQ(Copy(), clean) << "angle " << angle;
+        EXPECT_EQ(Copy(), clean);
+        surface.FillBlack();
+        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+        EXPECT_EQ(Copy(), clean);
     }
-    // After anything else drew on the surface, the whole board comes back too.
-    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-    EXPECT_EQ(Copy(), clean);
-    surface.FillBlack();
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-    EXPECT_EQ(Copy(), clean);
 }
 
 TEST_F(Board, ASurfaceBeyondTheLargestSideCannotBeHad) {
