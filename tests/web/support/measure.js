@@ -5,7 +5,8 @@
 //    page whose animation-frame loop does nothing, side by side in each round,
 //    from the design size to full screen on 3840 x 2160; with another build
 //    of the page (BEFORE_BUILD_WEB_DIR), that one too, in the same rounds;
-//  - ticks per frame at "Très rapide" with the processor slowed down 4 times;
+//  - ticks at "Très rapide" with the processor slowed down 4 times, against
+//    the empty loop's frames slowed down alike;
 //  - ticks per second at each speed, against the display's frame rate.
 import { openGame, setUp, speeds, startServer } from './harness.js';
 
@@ -144,27 +145,53 @@ async function tickCost(env, pages) {
   }
 }
 
-// Ticks per animation frame at "Très rapide" on a processor 4 times slower
-// (Chromium's throttling), at 1920 x 1080 x2.
+// Ticks a second at "Très rapide" on a processor 4 times slower (Chromium's
+// throttling), at 1920 x 1080 x2, against the frames a second of the empty
+// animation-frame loop slowed down alike, side by side in each round.
 async function slowProcessor(env, pages) {
   const size = [1920, 1080, 2];
-  console.log(`\nTicks per frame at "Très rapide", processor 4 times slower, ${sizeName(size)} ` +
-    `(median of ${runs}):`);
-  for (const [name, url] of pages) {
-    const ticks = [];
-    const busy = [];
-    for (let i = 0; i < runs; i++) {
+  const slow = async (page) => {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  };
+  const rate = (page) => page.evaluate(() => new Promise((resolve) => {
+    const from = window.tambrelunePaints?.().length ?? 0;
+    let start = null;
+    let frames = 0;
+    const step = (now) => {
+      start ??= now;
+      frames++;
+      if (now - start < 3000) return requestAnimationFrame(step);
+      const seconds = (now - start) / 1000;
+      return resolve({ frames: (frames - 1) / seconds,
+        ticks: ((window.tambrelunePaints?.().length ?? from) - from) / seconds });
+    };
+    requestAnimationFrame(step);
+  }));
+  const idle = [];
+  const ticks = pages.map(() => []);
+  for (let i = 0; i < runs; i++) {
+    const context = await env.browser.createBrowserContext();
+    const blank = await context.newPage();
+    await blank.setViewport({ width: size[0], height: size[1], deviceScaleFactor: size[2] });
+    await blank.goto('about:blank');
+    await slow(blank);
+    const empty = (await rate(blank)).frames;
+    idle.push(empty);
+    await context.close();
+    for (const [k, [, url]] of pages.entries()) {
       const player = await aiming(env.browser, url, size);
-      const cdp = await player.page.createCDPSession();
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await slow(player.page);
       await player.frames(10);
-      const measured = await perFrame(player.page, 120);
-      ticks.push(measured.ticks / measured.seen);
-      busy.push(measured.perFrame);
+      ticks[k].push((await rate(player.page)).ticks / empty);
       await player.close();
     }
-    console.log(`  ${name.padEnd(8)} ${median(ticks).toFixed(2)} ticks a frame ` +
-      `(${ticks.map((t) => t.toFixed(2)).join(', ')}), main thread ${ms(median(busy))} a frame`);
+  }
+  console.log(`\nProcessor 4 times slower, ${sizeName(size)}: the empty loop's frames a second ` +
+    `(median of ${runs}) ${median(idle).toFixed(1)}; ticks at "Très rapide" a frame of it:`);
+  for (const [k, [name]] of pages.entries()) {
+    console.log(`  ${name.padEnd(8)} ${median(ticks[k]).toFixed(2)} ` +
+      `(${ticks[k].map((t) => t.toFixed(2)).join(', ')})`);
   }
 }
 
