@@ -1,5 +1,6 @@
 // Whole games through the real page: aimed shots with the up arrow, every box
 // answered from the keyboard, the texts and the score as the player sees them.
+// Played in: chromium, firefox
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { aimAt, firstGameQuestions, openGame, reference, setUp, speeds } from './support/harness.js';

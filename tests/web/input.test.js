@@ -1,8 +1,9 @@
 // The launch input: which keys and which gamepad moves launch the arrow, and
 // which do not.
+// Played in: chromium, firefox
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { anglesReaching, openGame, reference, setUp, speeds } from './support/harness.js';
+import { anglesReaching, engine, openGame, reference, setUp, speeds } from './support/harness.js';
 
 let env;
 before(async () => (env = await setUp()));
@@ -20,21 +21,33 @@ function fakeGamepad() {
 }
 
 // Keys as the keyboard sends them: the keypad's 8 is Numpad8 whatever Num Lock
-// says, its key then being "8" or "ArrowUp".
+// says, its key then being "8" or "ArrowUp". Chromium is sent the key event
+// itself; Firefox the WebDriver key, which stands for the same key and code.
 const keys = {
-  ArrowUp: { key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38 },
-  'Numpad8, Num Lock on': { key: '8', code: 'Numpad8', windowsVirtualKeyCode: 104, location: 3 },
-  'Numpad8, Num Lock off': { key: 'ArrowUp', code: 'Numpad8', windowsVirtualKeyCode: 38, location: 3 },
-  K: { key: 'k', code: 'KeyK', windowsVirtualKeyCode: 75 },
-  'the 8 above the letters': { key: '8', code: 'Digit8', windowsVirtualKeyCode: 56 },
-  L: { key: 'l', code: 'KeyL', windowsVirtualKeyCode: 76 },
+  ArrowUp: [{ key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38 }, '\uE013'],
+  'Numpad8, Num Lock on': [{ key: '8', code: 'Numpad8', windowsVirtualKeyCode: 104, location: 3 },
+    '\uE022'],
+  'Numpad8, Num Lock off': [{ key: 'ArrowUp', code: 'Numpad8', windowsVirtualKeyCode: 38, location: 3 },
+    '\uE059'],
+  K: [{ key: 'k', code: 'KeyK', windowsVirtualKeyCode: 75 }, 'k'],
+  'the 8 above the letters': [{ key: '8', code: 'Digit8', windowsVirtualKeyCode: 56 }, '8'],
+  L: [{ key: 'l', code: 'KeyL', windowsVirtualKeyCode: 76 }, 'l'],
 };
 
 const ways = (player, cdp) => ({
-  key: (name) => ({
-    press: () => cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...keys[name] }),
-    release: () => cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...keys[name] }),
-  }),
+  key: (name) => {
+    const [event, webDriverKey] = keys[name];
+    if (engine === 'firefox') {
+      return {
+        press: () => player.page.keyboard.down(webDriverKey),
+        release: () => player.page.keyboard.up(webDriverKey),
+      };
+    }
+    return {
+      press: () => cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...event }),
+      release: () => cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event }),
+    };
+  },
   gamepad: (move, ...args) => ({
     press: () => player.page.evaluate(move, true, ...args),
     release: () => player.page.evaluate(move, false, ...args),
@@ -51,7 +64,7 @@ const dpadUp = (on) => {
 test('each launch key and the gamepad pushed up launch; other keys and a light push do not',
   { timeout: 240000 }, async () => {
     const player = await openGame(env.browser, env.url, { before: fakeGamepad });
-    const cdp = await player.page.createCDPSession();
+    const cdp = engine === 'chromium' ? await player.page.createCDPSession() : null;
     const way = ways(player, cdp);
     const facts = reference(688, 450, 1);
     const out = anglesReaching(facts.targets, (k) => k === 0);

@@ -1,20 +1,25 @@
 // Offline and installable, and safe: once loaded the page plays without the
 // network; it loads nothing from elsewhere, keeps nothing about the player and
 // runs no script but its own.
+// Played in: chromium, firefox
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openGame, setUp, speeds } from './support/harness.js';
+import { engine, openGame, setUp, speeds, startServer } from './support/harness.js';
 
 let env;
 before(async () => (env = await setUp()));
 after(async () => env.close());
 
 test('once loaded, the page plays with the network cut', { timeout: 120000 }, async () => {
-  const player = await openGame(env.browser, env.url);
+  // A server of its own, stopped once the page is kept: nothing answers then.
+  // (The files are served "no-cache", so the browser's cache cannot stand in
+  // for the service worker.)
+  const server = await startServer();
+  const player = await openGame(env.browser, server.url);
   const { page } = player;
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
 
-  await page.setOfflineMode(true);
+  await server.close();
   const responses = [];
   page.on('response', (r) => responses.push(r));
   await page.reload();
@@ -24,8 +29,11 @@ test('once loaded, the page plays with the network cut', { timeout: 120000 }, as
   assert.ok(await page.evaluate(() => document.fonts.check('16px "Comic Neue"') &&
     document.fonts.check('11px "Liberation Sans"')), 'the fonts are missing');
   assert.ok(responses.length > 0);
-  for (const response of responses)
-    assert.ok(response.fromServiceWorker(), `${response.url()} came from the network`);
+  // Only the DevTools protocol says which responses the service worker gave.
+  if (engine === 'chromium') {
+    for (const response of responses)
+      assert.ok(response.fromServiceWorker(), `${response.url()} came from the network`);
+  }
   await player.close();
 });
 
@@ -39,12 +47,16 @@ test('installable, same origin only, nothing stored, no script but its own', { t
     await player.answer(await player.dialog());
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 
-    const cdp = await page.createCDPSession();
-    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-    const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
-    assert.equal(manifest.name, 'Tambrelune');
-    assert.equal(manifest.theme_color, '#ffff00');
-    assert.ok(manifest.icons.some((i) => i.src === 'icons/tambrelune.svg'));
+    // Installing a page is Chromium's, and only its DevTools protocol says
+    // whether it could.
+    if (engine === 'chromium') {
+      const cdp = await page.createCDPSession();
+      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const manifest = JSON.parse((await cdp.send('Page.getAppManifest')).data);
+      assert.equal(manifest.name, 'Tambrelune');
+      assert.equal(manifest.theme_color, '#ffff00');
+      assert.ok(manifest.icons.some((i) => i.src === 'icons/tambrelune.svg'));
+    }
 
     assert.ok(player.requests.length > 0);
     for (const url of player.requests)

@@ -1,18 +1,31 @@
-// The board's canvas and the labels' text. The game draws every pixel of the
-// board into its own surface; the canvas only receives what changed. Text is
-// the browser's: it measures the labels and rasterises their glyphs, whose
-// coverage the game lays over its pixels. The game says which font.
+// The board's canvases and the labels' text. The game draws every pixel of
+// the board into its own surface; the canvases only receive what changed.
+// Text is the browser's: it measures the labels and rasterises their glyphs,
+// whose coverage the game lays over its pixels. The game says which font.
+//
+// The board is a grid of small canvases, laid row by row, each tileSide
+// device pixels square (smaller at the right and bottom edges), so that a
+// frame costs about what the game changed in it. A browser hands a changed
+// canvas to its compositor whole: one canvas as big as the board would cost
+// a copy of the whole board at every tick (at 1920 x 1080 x2, most of the
+// tick's time). The tiles are desynchronized: Chromium then hands over each
+// tile on its own, when it changed, where otherwise it hands over every
+// canvas of the page as soon as one of them changed.
+const tileSide = 512;
+
 export class BoardCanvas {
-  #canvas;
-  #context;
+  #board;
+  #tiles = []; // { context, left, top, width, height }, row by row
+  #width = 0;
+  #height = 0;
   #measure;
   #glyphs;
   #face = '';
   #pixels = 0;
 
-  constructor(canvas) {
-    this.#canvas = canvas;
-    this.#context = canvas.getContext('2d', { alpha: false });
+  // board: the element the tiles fill.
+  constructor(board) {
+    this.#board = board;
     this.#measure = document.createElement('canvas').getContext('2d');
     this.#glyphs = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
   }
@@ -50,14 +63,49 @@ export class BoardCanvas {
     for (let i = 0; i < out.length; i++) out[i] = rgba[i * 4 + 3];
   }
 
-  // Puts a rectangle of RGBA pixels on a canvas of deviceWidth x deviceHeight
-  // device pixels; a new size starts a new, black canvas.
+  // Puts a rectangle of RGBA pixels on a board of deviceWidth x deviceHeight
+  // device pixels; a new size starts a new, black board.
   putPixels(rgba, deviceWidth, deviceHeight, left, top, width, height) {
-    if (this.#canvas.width !== deviceWidth || this.#canvas.height !== deviceHeight) {
-      this.#canvas.width = deviceWidth;
-      this.#canvas.height = deviceHeight;
-    }
+    if (this.#width !== deviceWidth || this.#height !== deviceHeight)
+      this.#layTiles(deviceWidth, deviceHeight);
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
-    this.#context.putImageData(new ImageData(pixels, width, height), left, top);
+    const image = new ImageData(pixels, width, height);
+    const right = left + width;
+    const bottom = top + height;
+    for (const tile of this.#tiles) {
+      const x0 = Math.max(left, tile.left);
+      const y0 = Math.max(top, tile.top);
+      const x1 = Math.min(right, tile.left + tile.width);
+      const y1 = Math.min(bottom, tile.top + tile.height);
+      if (x0 >= x1 || y0 >= y1) continue;
+      tile.context.putImageData(image, left - tile.left, top - tile.top,
+        x0 - left, y0 - top, x1 - x0, y1 - y0);
+    }
+  }
+
+  // New tiles, opaque black, each placed and sized in percents of the board
+  // so that the grid covers it exactly as one canvas would.
+  #layTiles(width, height) {
+    this.#width = width;
+    this.#height = height;
+    this.#tiles = [];
+    const canvases = [];
+    for (let top = 0; top < height; top += tileSide) {
+      for (let left = 0; left < width; left += tileSide) {
+        const canvas = document.createElement('canvas');
+        canvas.width = Math.min(tileSide, width - left);
+        canvas.height = Math.min(tileSide, height - top);
+        Object.assign(canvas.style, {
+          left: `${(100 * left) / width}%`,
+          top: `${(100 * top) / height}%`,
+          width: `${(100 * canvas.width) / width}%`,
+          height: `${(100 * canvas.height) / height}%`,
+        });
+        const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
+        this.#tiles.push({ context, left, top, width: canvas.width, height: canvas.height });
+        canvases.push(canvas);
+      }
+    }
+    this.#board.replaceChildren(...canvases);
   }
 }

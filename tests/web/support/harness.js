@@ -1,5 +1,13 @@
-// Plays Tambrelune's page in headless Chromium the way a player does: real key
-// events and clicks, real dialogs, and eyes on the board's canvas.
+// Plays Tambrelune's page in a headless browser the way a player does: real
+// key events and clicks, real dialogs, and eyes on the board.
+//
+// The engine is Chromium, driven over its DevTools protocol, unless
+// TAMBRELUNE_ENGINE=firefox: then Debian's Firefox ESR, driven over WebDriver
+// BiDi (ctest runs a test file there too when it has the line
+// "// Played in: chromium, firefox"). What only the DevTools protocol can do
+// is Chromium's alone: slowing the processor down (openGame's slowdown), raw
+// key events (rawKey), telling whether a response came from the service worker
+// and the installability checks; a test asks `engine` before using them.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -12,6 +20,9 @@ import { installEye } from './eye.js';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../../..');
 export const buildDir = path.resolve(process.env.BUILD_WEB_DIR ?? path.join(root, 'build-web'));
+export const engine = process.env.TAMBRELUNE_ENGINE ?? 'chromium';
+if (!['chromium', 'firefox'].includes(engine))
+  throw new Error(`TAMBRELUNE_ENGINE=${engine}: the page is played in chromium or firefox`);
 
 // The game's content: which definition each target's name stands for.
 export const definitionOf = {
@@ -39,9 +50,9 @@ const chromiumFlags = [
   '--disable-component-update', '--disable-sync', '--no-first-run',
 ];
 
-// The page's server (web/serve) on a free port.
-export async function startServer() {
-  const server = spawn(path.join(root, 'web/serve'), [buildDir], {
+// The page's server (web/serve) on a free port, serving the page built in `dir`.
+export async function startServer(dir = buildDir) {
+  const server = spawn(path.join(root, 'web/serve'), [dir], {
     env: { ...process.env, TAMBRELUNE_WEB_PORT: '0', TAMBRELUNE_WEB_QUIET: '1' },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
@@ -54,19 +65,32 @@ export async function startServer() {
     });
     server.on('exit', (code) => reject(new Error(`web/serve ended (${code}): ${seen}`)));
   });
+  const ended = new Promise((resolve) => server.once('exit', resolve));
   // Not left behind if the tests end on an error.
   const stop = () => server.kill();
   process.once('exit', stop);
   return {
     url,
+    // Settles once the server has ended.
     close: () => {
       process.off('exit', stop);
       stop();
+      return ended;
     },
   };
 }
 
 export async function launchBrowser() {
+  if (engine === 'firefox') {
+    // Puppeteer makes the profile and removes it on close.
+    const browser = await puppeteer.launch({
+      browser: 'firefox',
+      protocol: 'webDriverBiDi',
+      executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+      headless: true,
+    });
+    return { browser, close: () => browser.close() };
+  }
   const profile = mkdtempSync(path.join(tmpdir(), 'tambrelune-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -85,12 +109,12 @@ export async function launchBrowser() {
 // Everything a test file needs: the server and one browser.
 export async function setUp() {
   const server = await startServer();
-  const chromium = await launchBrowser();
+  const launched = await launchBrowser();
   return {
     url: server.url,
-    browser: chromium.browser,
+    browser: launched.browser,
     close: async () => {
-      await chromium.close();
+      await launched.close();
       server.close();
     },
   };
@@ -135,22 +159,26 @@ export async function openGame(browser, url,
   // TAMBRELUNE_TEST_SLOWDOWN=4 runs the page as on a processor four times
   // slower: a check of the tests' own reliability on a loaded machine.
   const slowdown = Number(process.env.TAMBRELUNE_TEST_SLOWDOWN ?? 1);
+  if (slowdown > 1 && engine !== 'chromium')
+    throw new Error('TAMBRELUNE_TEST_SLOWDOWN: only Chromium can be slowed down (DevTools protocol)');
   if (slowdown > 1)
     await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   await page.goto(url);
   return player;
 }
 
-// Records when pixels are put on the board's canvas: the time of every frame
-// the game presents (window.tambrelunePaints()). The time is the animation
-// frame's, the one the frame timer goes by, however late the tick runs in it.
+// Records when pixels are put on the board's canvases: the time of every frame
+// in which the game presents (window.tambrelunePaints()), once however many
+// tiles it touches. The time is the animation frame's, the one the frame timer
+// goes by, however late the tick runs in it.
 function recordPaints() {
   const put = CanvasRenderingContext2D.prototype.putImageData;
   const paints = [];
   window.tambrelunePaints = () => paints.slice();
   CanvasRenderingContext2D.prototype.putImageData = function putAndRecord(...args) {
-    if (this.canvas.id === 'board') {
-      paints.push(document.timeline.currentTime);
+    const now = document.timeline.currentTime;
+    if (this.canvas.closest('#board') && paints.at(-1) !== now) {
+      paints.push(now);
       if (paints.length > 4000) paints.splice(0, 2000);
     }
     return put.apply(this, args);
@@ -265,14 +293,14 @@ export class Player {
     return names[1].split(', ');
   }
 
-  // Watches the board's canvas (see eye.js), which is facts.width x height.
+  // Watches the board (see eye.js), which is facts.width x height device pixels.
   async watch(facts) {
     await this.page.evaluate(installEye, {
       width: facts.width, height: facts.height, scale: facts.scale, heads: facts.heads,
     });
   }
 
-  // The frame the eye kept for an angle (see watch), or the canvas as it is
+  // The frame the eye kept for an angle (see watch), or the board as it is
   // now, as RGBA bytes.
   async frame(angle = null) {
     const data = await this.page.evaluate((a) => (a === null ? window.tambreluneEye.now()

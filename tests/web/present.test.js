@@ -1,0 +1,72 @@
+// A frame costs what changed: while the arrow swings on a big board, a tick
+// puts on the board only around the arrow, and the browser hands its
+// compositor only the tiles that got pixels, not the whole board. (What that
+// saves is measured by tests/web/measure: main-thread time against an empty
+// animation-frame loop.)
+import assert from 'node:assert/strict';
+import { readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { openGame, setUp, speeds } from './support/harness.js';
+
+let env;
+before(async () => (env = await setUp()));
+after(async () => env.close());
+
+// Counts, frame by frame, the pixels put on the board and the tiles they went to.
+function countPuts() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.puts = new Map(); // frame time -> { pixels, tiles }
+  CanvasRenderingContext2D.prototype.putImageData = function countAndPut(image, dx, dy, ...dirty) {
+    if (this.canvas.closest('#board')) {
+      const frame = window.puts.get(document.timeline.currentTime) ?? { pixels: 0, tiles: new Set() };
+      const [, , width = image.width, height = image.height] = dirty;
+      frame.pixels += width * height;
+      frame.tiles.add(this.canvas);
+      window.puts.set(document.timeline.currentTime, frame);
+    }
+    return put.call(this, image, dx, dy, ...dirty);
+  };
+}
+
+test('at 1920 x 1080 x2, a tick puts and hands over only what changed', { timeout: 120000 },
+  async () => {
+    const player = await openGame(env.browser, env.url,
+      { width: 1920, height: 1080, scale: 2, before: countPuts });
+    const { page } = player;
+    await player.newGame(speeds.tresRapide);
+    await player.answer(await player.dialog());
+    await page.waitForFunction(() => window.tambrelunePaints().length > 10, { polling: 'raf' });
+
+    const trace = path.join(tmpdir(), `tambrelune-trace-${process.pid}.json`);
+    await page.evaluate(() => window.puts.clear());
+    await page.tracing.start({ path: trace, categories: ['cc', 'blink'] });
+    await player.frames(60);
+    await page.tracing.stop();
+    const { frames, tiles, board } = await page.evaluate(() => ({
+      frames: [...window.puts.values()].map((f) => ({ pixels: f.pixels, tiles: f.tiles.size })),
+      tiles: document.querySelectorAll('#board > canvas').length,
+      board: [...document.querySelectorAll('#board > canvas')]
+        .reduce((sum, c) => sum + c.width * c.height, 0),
+    }));
+    assert.equal(board, 3840 * 2060, 'the tiles do not cover the board');
+    assert.ok(frames.length >= 10, `only ${frames.length} ticks in 60 frames`);
+    for (const frame of frames) {
+      assert.ok(frame.pixels < board / 20, `a tick put ${frame.pixels} of the ${board} pixels`);
+      assert.ok(frame.tiles <= 9, `a tick put pixels on ${frame.tiles} tiles`);
+    }
+
+    // Chromium's canvases go to its compositor as canvas resources: one per
+    // tile a tick changed, not the board's every tile at every tick.
+    const events = JSON.parse(readFileSync(trace, 'utf8')).traceEvents;
+    rmSync(trace, { force: true });
+    const handedOver = events.filter((e) => e.ph === 'X' &&
+      e.name === 'Canvas2DResourceProvider::ProduceCanvasResource').length;
+    const changed = frames.reduce((sum, f) => sum + f.tiles, 0);
+    assert.ok(handedOver > 0, 'the trace shows no canvas handed to the compositor');
+    assert.ok(handedOver <= changed + tiles,
+      `${handedOver} tiles handed over for ${changed} changed, in ${frames.length} ticks ` +
+      `on ${tiles} tiles`);
+    await player.close();
+  });
