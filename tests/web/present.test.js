@@ -1,14 +1,16 @@
-// A frame costs what changed: while the arrow swings on a big board, a tick
-// puts on the board only around the arrow, and the browser hands its
-// compositor only the tiles that got pixels, not the whole board. (What that
-// saves is measured by tests/web/measure: main-thread time against an empty
-// animation-frame loop.)
+// How the board gets on the screen. A frame costs what changed: while the
+// arrow swings on a big board, a tick puts on the board only around the arrow,
+// and the browser hands its compositor only the tiles that got pixels, not the
+// whole board. (What that saves is measured by tests/web/measure: main-thread
+// time against an empty animation-frame loop.) And the screen shows the
+// tiles' pixels as they are, at any device pixel ratio.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { openGame, setUp, speeds } from './support/harness.js';
+import { openGame, reference, setUp, speeds } from './support/harness.js';
 
 let env;
 before(async () => (env = await setUp()));
@@ -70,3 +72,29 @@ test('at 1920 x 1080 x2, a tick puts and hands over only what changed', { timeou
       `on ${tiles} tiles`);
     await player.close();
   });
+
+// A tile that starts between two device pixels is resampled on the screen.
+for (const scale of [1.25, 1.75]) {
+  test(`at ${scale} device pixels a pixel, the screen shows the board's own pixels`,
+    { timeout: 120000 }, async () => {
+      const player = await openGame(env.browser, env.url, { scale });
+      const facts = reference(688, 450, scale);
+      await player.newGame(speeds.moyenne);
+      await player.answer(await player.dialog());
+      await player.watch(facts);
+      await player.frames(3);
+      await player.page.evaluate(() => window.tambreluneFrames.hold());
+      const board = await player.frame();
+      // The whole page: a clipped screenshot is drawn again apart, without
+      // the desynchronized tiles. The board is its top rows.
+      const shot = await player.page.screenshot();
+      const screen = execFileSync('convert', ['png:-', '-depth', '8', 'rgba:-'],
+        { input: shot, maxBuffer: 4 * board.length });
+      assert.equal(screen.length % (facts.width * 4), 0, 'the screen is not the board\'s width');
+      let differ = 0;
+      for (let i = 0; i < board.length; i += 4)
+        if (board.readUInt32LE(i) !== screen.readUInt32LE(i)) differ++;
+      assert.equal(differ, 0, `${differ} of the board's pixels show otherwise on the screen`);
+      await player.close();
+    });
+}

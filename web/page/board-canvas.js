@@ -3,15 +3,19 @@
 // Text is the browser's: it measures the labels and rasterises their glyphs,
 // whose coverage the game lays over its pixels. The game says which font.
 //
-// The board is a grid of small canvases, laid row by row, each tileSide
-// device pixels square (smaller at the right and bottom edges), so that a
-// frame costs about what the game changed in it. A browser hands a changed
+// The board is a grid of small canvases, laid row by row, each tileSide CSS
+// pixels square (smaller at the right and bottom edges), so that a frame
+// costs about what the game changed in it. A browser hands a changed
 // canvas to its compositor whole: one canvas as big as the board would cost
 // a copy of the whole board at every tick (at 1920 x 1080 x2, most of the
 // tick's time). The tiles are desynchronized: Chromium then hands over each
 // tile on its own, when it changed, where otherwise it hands over every
 // canvas of the page as soon as one of them changed.
-const tileSide = 512;
+// Times the usual device pixel ratios (1.25, 1.5, 1.75, 2, ...), 320 is a
+// whole number of device pixels: every tile then starts on a device pixel and
+// shows its pixels as they are, where a tile placed between two device
+// pixels would be resampled.
+const tileSide = 320;
 
 export class BoardCanvas {
   #board;
@@ -83,23 +87,24 @@ export class BoardCanvas {
     }
   }
 
-  // New tiles, opaque black, each placed and sized in percents of the board
-  // so that the grid covers it exactly as one canvas would.
+  // New tiles, opaque black, each placed and sized in device pixels, so that
+  // the browser shows each tile's pixels as they are, not resampled (the
+  // board's CSS size times the device pixel ratio may fall between two device
+  // pixels; the last row and column then overhang it by less than one).
   #layTiles(width, height) {
     this.#width = width;
     this.#height = height;
     this.#tiles = [];
     const canvases = [];
-    for (let top = 0; top < height; top += tileSide) {
-      for (let left = 0; left < width; left += tileSide) {
+    const css = (devicePixels) => `${devicePixels / devicePixelRatio}px`;
+    const side = Math.max(1, Math.round(tileSide * devicePixelRatio));
+    for (let top = 0; top < height; top += side) {
+      for (let left = 0; left < width; left += side) {
         const canvas = document.createElement('canvas');
-        canvas.width = Math.min(tileSide, width - left);
-        canvas.height = Math.min(tileSide, height - top);
+        canvas.width = Math.min(side, width - left);
+        canvas.height = Math.min(side, height - top);
         Object.assign(canvas.style, {
-          left: `${(100 * left) / width}%`,
-          top: `${(100 * top) / height}%`,
-          width: `${(100 * canvas.width) / width}%`,
-          height: `${(100 * canvas.height) / height}%`,
+          left: css(left), top: css(top), width: css(canvas.width), height: css(canvas.height),
         });
         const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
         this.#tiles.push({ context, left, top, width: canvas.width, height: canvas.height });
