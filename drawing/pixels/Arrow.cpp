@@ -121,7 +121,6 @@ class Sampler {
 public:
     Sampler(const PixelView& view, int x, int y, int angle, double scale)
         : view_(view)
-        , x_(x)
         , y_(y)
         , scale_(scale)
         , cos_(game::CosAngle(angle))
@@ -160,7 +159,6 @@ private:
     static constexpr double One = 65536.0; // 16.16 fixed point
 
     PixelView view_;
-    int x_;
     int y_;
     double scale_;
     double cos_;
@@ -200,7 +198,7 @@ void ArrowSpans::Reset(const ArrowPicture& picture, double scale) {
     rowsPerAngle_ = 2 * reach + 1;
     angles_.fill({});
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
-    rows_.reset(new Span[static_cast<std::size_t>(Angles) * rowsPerAngle_]);
+    rows_ = std::make_unique<Span[]>(static_cast<std::size_t>(Angles) * rowsPerAngle_);
 }
 
 const ArrowSpans::Angle& ArrowSpans::Of(int angle) {
