@@ -83,11 +83,19 @@ for (const scale of [1.25, 1.75]) {
       await player.answer(await player.dialog());
       await player.watch(facts);
       await player.frames(3);
+      // With the frames held, a tick asked for before may still come: the
+      // board and the screen are taken again until none came in between.
       await player.page.evaluate(() => window.tambreluneFrames.hold());
-      const board = await player.frame();
-      // The whole page: a clipped screenshot is drawn again apart, without
-      // the desynchronized tiles. The board is its top rows.
-      const shot = await player.page.screenshot();
+      let board;
+      let shot;
+      let paints;
+      do {
+        paints = (await player.paints()).length;
+        board = await player.frame();
+        // The whole page: a clipped screenshot is drawn again apart, without
+        // the desynchronized tiles. The board is its top rows.
+        shot = await player.page.screenshot();
+      } while ((await player.paints()).length !== paints);
       const screen = execFileSync('convert', ['png:-', '-depth', '8', 'rgba:-'],
         { input: shot, maxBuffer: 4 * board.length });
       assert.equal(screen.length % (facts.width * 4), 0, 'the screen is not the board\'s width');
