@@ -1,35 +1,18 @@
-// The board's canvases and the labels' text. The game draws every pixel of
-// the board into its own surface; the canvases only receive what changed.
-// Text is the browser's: it measures the labels and rasterises their glyphs,
-// whose coverage the game lays over its pixels. The game says which font.
-//
-// The board is a grid of small canvases, laid row by row, each tileSide CSS
-// pixels square (smaller at the right and bottom edges), so that a frame
-// costs about what the game changed in it. A browser hands a changed
-// canvas to its compositor whole: one canvas as big as the board would cost
-// a copy of the whole board at every tick (at 1920 x 1080 x2, most of the
-// tick's time). The tiles are desynchronized: Chromium then hands over each
-// tile on its own, when it changed, where otherwise it hands over every
-// canvas of the page as soon as one of them changed.
-// Times the usual device pixel ratios (1.25, 1.5, 1.75, 2, ...), 320 is a
-// whole number of device pixels: every tile then starts on a device pixel and
-// shows its pixels as they are, where a tile placed between two device
-// pixels would be resampled.
-const tileSide = 320;
-
+// The board's canvas and the labels' text. The game draws every pixel of the
+// board into its own surface; the canvas only receives what changed. Text is
+// the browser's: it measures the labels and rasterises their glyphs, whose
+// coverage the game lays over its pixels. The game says which font.
 export class BoardCanvas {
-  #board;
-  #tiles = []; // { context, left, top, width, height }, row by row
-  #width = 0;
-  #height = 0;
+  #canvas;
+  #context;
   #measure;
   #glyphs;
   #face = '';
   #pixels = 0;
 
-  // board: the element the tiles fill.
-  constructor(board) {
-    this.#board = board;
+  constructor(canvas) {
+    this.#canvas = canvas;
+    this.#context = canvas.getContext('2d', { alpha: false });
     this.#measure = document.createElement('canvas').getContext('2d');
     this.#glyphs = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
   }
@@ -67,50 +50,14 @@ export class BoardCanvas {
     for (let i = 0; i < out.length; i++) out[i] = rgba[i * 4 + 3];
   }
 
-  // Puts a rectangle of RGBA pixels on a board of deviceWidth x deviceHeight
-  // device pixels; a new size starts a new, black board.
+  // Puts a rectangle of RGBA pixels on a canvas of deviceWidth x deviceHeight
+  // device pixels; a new size starts a new, black canvas.
   putPixels(rgba, deviceWidth, deviceHeight, left, top, width, height) {
-    if (this.#width !== deviceWidth || this.#height !== deviceHeight)
-      this.#layTiles(deviceWidth, deviceHeight);
+    if (this.#canvas.width !== deviceWidth || this.#canvas.height !== deviceHeight) {
+      this.#canvas.width = deviceWidth;
+      this.#canvas.height = deviceHeight;
+    }
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
-    const image = new ImageData(pixels, width, height);
-    const right = left + width;
-    const bottom = top + height;
-    for (const tile of this.#tiles) {
-      const x0 = Math.max(left, tile.left);
-      const y0 = Math.max(top, tile.top);
-      const x1 = Math.min(right, tile.left + tile.width);
-      const y1 = Math.min(bottom, tile.top + tile.height);
-      if (x0 >= x1 || y0 >= y1) continue;
-      tile.context.putImageData(image, left - tile.left, top - tile.top,
-        x0 - left, y0 - top, x1 - x0, y1 - y0);
-    }
-  }
-
-  // New tiles, opaque black, each placed and sized in device pixels, so that
-  // the browser shows each tile's pixels as they are, not resampled (the
-  // board's CSS size times the device pixel ratio may fall between two device
-  // pixels; the last row and column then overhang it by less than one).
-  #layTiles(width, height) {
-    this.#width = width;
-    this.#height = height;
-    this.#tiles = [];
-    const canvases = [];
-    const css = (devicePixels) => `${devicePixels / devicePixelRatio}px`;
-    const side = Math.max(1, Math.round(tileSide * devicePixelRatio));
-    for (let top = 0; top < height; top += side) {
-      for (let left = 0; left < width; left += side) {
-        const canvas = document.createElement('canvas');
-        canvas.width = Math.min(side, width - left);
-        canvas.height = Math.min(side, height - top);
-        Object.assign(canvas.style, {
-          left: css(left), top: css(top), width: css(canvas.width), height: css(canvas.height),
-        });
-        const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
-        this.#tiles.push({ context, left, top, width: canvas.width, height: canvas.height });
-        canvases.push(canvas);
-      }
-    }
-    this.#board.replaceChildren(...canvases);
+    this.#context.putImageData(new ImageData(pixels, width, height), left, top);
   }
 }

@@ -1,5 +1,5 @@
 // A player's eye on the board, run inside the page: at every animation frame it
-// looks at the board's tiles where the arrow swings, finds the arrow head's grey
+// looks at the canvas where the arrow swings, finds the arrow head's grey
 // pixels and tells the angle whose head (as the desktop draws it) lies there.
 // While the arrow flies or is not drawn, it sees no aiming arrow. It keeps the
 // whole frame of the angles asked for, and when each angle was first seen.
@@ -11,7 +11,7 @@ export function installEye({ width, height, scale, heads }) {
 
   const darkGrey = 0x808080;
   const lightGrey = 0xc0c0c0;
-  const board = document.getElementById('board');
+  const canvas = document.getElementById('board');
   const reader = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
   const camera = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
 
@@ -45,40 +45,12 @@ export function installEye({ width, height, scale, heads }) {
     frame = requestAnimationFrame(look);
   };
 
-  // The board's tiles with their places in device pixels, or null while the
-  // board is not width x height. They are laid row by row (board-canvas.js).
-  function tiles() {
-    const placed = [];
-    let x = 0;
-    let y = 0;
-    for (const tile of board.querySelectorAll('canvas')) {
-      placed.push([tile, x, y]);
-      x += tile.width;
-      if (x > width) return null;
-      if (x === width) {
-        x = 0;
-        y += tile.height;
-      }
-    }
-    return x === 0 && y === height ? placed : null;
-  }
-
-  // Copies the board's device pixels from (sx, sy) on to a context.
-  function copyBoard(context, placed, sx, sy) {
-    const { width: w, height: h } = context.canvas;
-    for (const [tile, x, y] of placed) {
-      if (x < sx + w && y < sy + h && x + tile.width > sx && y + tile.height > sy)
-        context.drawImage(tile, x - sx, y - sy);
-    }
-  }
-
   function look(now) {
     nextFrame();
     state.frames++;
-    const placed = tiles();
-    if (!placed) return see(null, now);
+    if (canvas.width !== width || canvas.height !== height) return see(null, now);
     reader.clearRect(0, 0, right - left, bottom - top);
-    copyBoard(reader, placed, left, top);
+    reader.drawImage(canvas, left, top, right - left, bottom - top, 0, 0, right - left, bottom - top);
     const data = reader.getImageData(0, 0, right - left, bottom - top).data;
     let sx = 0;
     let sy = 0;
@@ -101,10 +73,10 @@ export function installEye({ width, height, scale, heads }) {
       if (Math.hypot(heads[k][0] - cx, heads[k][1] - cy) < Math.hypot(heads[best][0] - cx, heads[best][1] - cy))
         best = k;
     const near = Math.hypot(heads[best][0] - cx, heads[best][1] - cy) < 1;
-    see(near ? best - 64 : null, now, placed);
+    see(near ? best - 64 : null, now);
   }
 
-  function see(angle, now, placed = null) {
+  function see(angle, now) {
     if (angle !== state.angle) {
       if (angle !== null && state.angle !== null) state.direction = Math.sign(angle - state.angle);
       state.changes++;
@@ -114,7 +86,7 @@ export function installEye({ width, height, scale, heads }) {
     state.angle = angle;
     state.aiming = angle !== null;
     if (angle !== null && wanted.has(angle) && !shots.has(angle)) {
-      copyBoard(camera, placed, 0, 0);
+      camera.drawImage(canvas, 0, 0);
       shots.set(angle, camera.getImageData(0, 0, width, height).data);
     }
   }
@@ -133,10 +105,9 @@ export function installEye({ width, height, scale, heads }) {
     want: (angles) => angles.forEach((a) => wanted.add(a)),
     caught: (angle) => shots.has(angle),
     shot: (angle) => (shots.has(angle) ? base64(shots.get(angle)) : null),
-    // The whole board as it is now.
+    // The whole canvas as it is now.
     now: () => {
-      camera.clearRect(0, 0, width, height);
-      copyBoard(camera, tiles() ?? [], 0, 0);
+      camera.drawImage(canvas, 0, 0);
       return base64(camera.getImageData(0, 0, width, height).data);
     },
     stop: () => cancelAnimationFrame(frame),

@@ -1,5 +1,5 @@
 // Plays Tambrelune's page in a headless browser the way a player does: real
-// key events and clicks, real dialogs, and eyes on the board.
+// key events and clicks, real dialogs, and eyes on the board's canvas.
 //
 // The engine is Chromium, driven over its DevTools protocol, unless
 // TAMBRELUNE_ENGINE=firefox: then Debian's Firefox ESR, driven over WebDriver
@@ -167,18 +167,16 @@ export async function openGame(browser, url,
   return player;
 }
 
-// Records when pixels are put on the board's canvases: the time of every frame
-// in which the game presents (window.tambrelunePaints()), once however many
-// tiles it touches. The time is the animation frame's, the one the frame timer
-// goes by, however late the tick runs in it.
+// Records when pixels are put on the board's canvas: the time of every frame
+// the game presents (window.tambrelunePaints()). The time is the animation
+// frame's, the one the frame timer goes by, however late the tick runs in it.
 function recordPaints() {
   const put = CanvasRenderingContext2D.prototype.putImageData;
   const paints = [];
   window.tambrelunePaints = () => paints.slice();
   CanvasRenderingContext2D.prototype.putImageData = function putAndRecord(...args) {
-    const now = document.timeline.currentTime;
-    if (this.canvas.closest('#board') && paints.at(-1) !== now) {
-      paints.push(now);
+    if (this.canvas.id === 'board') {
+      paints.push(document.timeline.currentTime);
       if (paints.length > 4000) paints.splice(0, 2000);
     }
     return put.apply(this, args);
@@ -293,14 +291,14 @@ export class Player {
     return names[1].split(', ');
   }
 
-  // Watches the board (see eye.js), which is facts.width x height device pixels.
+  // Watches the board's canvas (see eye.js), which is facts.width x height.
   async watch(facts) {
     await this.page.evaluate(installEye, {
       width: facts.width, height: facts.height, scale: facts.scale, heads: facts.heads,
     });
   }
 
-  // The frame the eye kept for an angle (see watch), or the board as it is
+  // The frame the eye kept for an angle (see watch), or the canvas as it is
   // now, as RGBA bytes.
   async frame(angle = null) {
     const data = await this.page.evaluate((a) => (a === null ? window.tambreluneEye.now()

@@ -1,14 +1,10 @@
 // The page's figures, measured in headless Chromium (see tests/web/measure):
 //  - what a first visit transfers, file by file, compressed as served;
 //  - the time from navigation to the welcome dialog, first and later visits;
-//  - main-thread time per frame while aiming at one tick a frame, against a
-//    page whose animation-frame loop does nothing, side by side in each round,
-//    from the design size to full screen on 3840 x 2160; with another build
-//    of the page (BEFORE_BUILD_WEB_DIR), that one too, in the same rounds;
-//  - ticks at "Très rapide" with the processor slowed down 4 times, against
-//    the empty loop's frames slowed down alike;
+//  - main-thread time per tick while aiming, against a page whose animation-
+//    frame loop does nothing, at design size and at 1920 x 1080;
 //  - ticks per second at each speed, against the display's frame rate.
-import { openGame, setUp, speeds, startServer } from './harness.js';
+import { openGame, setUp, speeds } from './harness.js';
 
 const runs = 5;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -86,112 +82,37 @@ async function perFrame(page, frames) {
   return { perFrame: ((after - before) * 1000) / counted.seen, ...counted };
 }
 
-// Opens a game at "Très rapide" and waits until it ticks.
-async function aiming(browser, url, size) {
-  const [width, height, scale] = size;
-  const player = await openGame(browser, url, { width, height, scale });
-  await player.newGame(speeds.tresRapide);
-  await player.answer(await player.dialog());
-  await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
-  return player;
-}
-
-async function emptyLoop(browser, [width, height, scale]) {
-  const context = await browser.createBrowserContext();
-  const blank = await context.newPage();
-  await blank.setViewport({ width, height, deviceScaleFactor: scale });
-  await blank.goto('about:blank');
-  await blank.evaluate(() => {
-    const loop = () => requestAnimationFrame(loop);
-    loop();
-  });
-  const measured = await perFrame(blank, 240);
-  await context.close();
-  return measured.perFrame;
-}
-
-// The page sizes measured, as width x height x device pixel ratio;
-// TAMBRELUNE_MEASURE_SIZES=1920x1080x2,... measures those instead.
-const sizes = (process.env.TAMBRELUNE_MEASURE_SIZES ?? '688x450x1,1920x1080x1,1920x1080x2,3840x2160x1')
-  .split(',').map((size) => size.split('x').map(Number));
-const sizeName = ([width, height, scale]) => `${width} x ${height} x${scale}`;
-const ratio = (x) => `${x.toFixed(1)}x`;
-
-// pages: [name, url] of each build measured.
-async function tickCost(env, pages) {
+async function tickCost(env) {
   console.log('\nMain-thread time per frame while aiming at "Très rapide" (one tick a frame),');
-  console.log('against a page whose animation-frame loop does nothing, measured side by side');
-  console.log(`in each of ${runs} rounds (medians; the ratio is the median of each round's):`);
-  console.log(`  ${'size'.padEnd(18)} ${'empty loop'.padEnd(11)}` +
-    pages.map(([name]) => `${name.padEnd(26)}`).join(''));
-  for (const size of sizes) {
+  console.log('against a page whose animation-frame loop does nothing (median of %d):', runs);
+  for (const [width, height, scale] of [[688, 450, 1], [1920, 1080, 1], [1920, 1080, 2]]) {
     const idle = [];
-    const game = pages.map(() => ({ times: [], ratios: [], ticks: [] }));
+    const game = [];
+    const ticks = [];
     for (let i = 0; i < runs; i++) {
-      const empty = await emptyLoop(env.browser, size);
-      idle.push(empty);
-      for (const [k, [, url]] of pages.entries()) {
-        const player = await aiming(env.browser, url, size);
-        const measured = await perFrame(player.page, 240);
-        game[k].times.push(measured.perFrame);
-        game[k].ratios.push(measured.perFrame / empty);
-        game[k].ticks.push(measured.ticks / measured.seen);
-        await player.close();
-      }
-    }
-    console.log(`  ${sizeName(size).padEnd(18)} ${ms(median(idle)).padEnd(11)}` + game.map((g) =>
-      `${ms(median(g.times))} ${ratio(median(g.ratios))} ${median(g.ticks).toFixed(2)}/frame`
-        .padEnd(26)).join(''));
-  }
-}
+      const context = await env.browser.createBrowserContext();
+      const blank = await context.newPage();
+      await blank.setViewport({ width, height, deviceScaleFactor: scale });
+      await blank.goto('about:blank');
+      await blank.evaluate(() => {
+        const loop = () => requestAnimationFrame(loop);
+        loop();
+      });
+      idle.push((await perFrame(blank, 240)).perFrame);
+      await context.close();
 
-// Ticks a second at "Très rapide" on a processor 4 times slower (Chromium's
-// throttling), at 1920 x 1080 x2, against the frames a second of the empty
-// animation-frame loop slowed down alike, side by side in each round.
-async function slowProcessor(env, pages) {
-  const size = [1920, 1080, 2];
-  const slow = async (page) => {
-    const cdp = await page.createCDPSession();
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  };
-  const rate = (page) => page.evaluate(() => new Promise((resolve) => {
-    const from = window.tambrelunePaints?.().length ?? 0;
-    let start = null;
-    let frames = 0;
-    const step = (now) => {
-      start ??= now;
-      frames++;
-      if (now - start < 3000) return requestAnimationFrame(step);
-      const seconds = (now - start) / 1000;
-      return resolve({ frames: (frames - 1) / seconds,
-        ticks: ((window.tambrelunePaints?.().length ?? from) - from) / seconds });
-    };
-    requestAnimationFrame(step);
-  }));
-  const idle = [];
-  const ticks = pages.map(() => []);
-  for (let i = 0; i < runs; i++) {
-    const context = await env.browser.createBrowserContext();
-    const blank = await context.newPage();
-    await blank.setViewport({ width: size[0], height: size[1], deviceScaleFactor: size[2] });
-    await blank.goto('about:blank');
-    await slow(blank);
-    const empty = (await rate(blank)).frames;
-    idle.push(empty);
-    await context.close();
-    for (const [k, [, url]] of pages.entries()) {
-      const player = await aiming(env.browser, url, size);
-      await slow(player.page);
-      await player.frames(10);
-      ticks[k].push((await rate(player.page)).ticks / empty);
+      const player = await openGame(env.browser, env.url, { width, height, scale });
+      await player.newGame(speeds.tresRapide);
+      await player.answer(await player.dialog());
+      await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
+      const measured = await perFrame(player.page, 240);
+      game.push(measured.perFrame);
+      ticks.push(measured.ticks / measured.seen);
       await player.close();
     }
-  }
-  console.log(`\nProcessor 4 times slower, ${sizeName(size)}: the empty loop's frames a second ` +
-    `(median of ${runs}) ${median(idle).toFixed(1)}; ticks at "Très rapide" a frame of it:`);
-  for (const [k, [name]] of pages.entries()) {
-    console.log(`  ${name.padEnd(8)} ${median(ticks[k]).toFixed(2)} ` +
-      `(${ticks[k].map((t) => t.toFixed(2)).join(', ')})`);
+    console.log(`  ${width} x ${height} at x${scale}: game ${ms(median(game))}, idle loop ` +
+      `${ms(median(idle))}, so ${ms(median(game) - median(idle))} a tick ` +
+      `(${median(ticks).toFixed(2)} ticks a frame)`);
   }
 }
 
@@ -230,18 +151,11 @@ async function tickRates(env) {
 }
 
 const env = await setUp();
-const before = process.env.BEFORE_BUILD_WEB_DIR ? await startServer(process.env.BEFORE_BUILD_WEB_DIR)
-  : null;
-const pages = [['page', env.url], ...(before ? [['before', before.url]] : [])];
 try {
-  if (process.env.TAMBRELUNE_MEASURE !== 'frames') {
-    await transfer(env);
-    await toWelcome(env);
-  }
-  await tickCost(env, pages);
-  await slowProcessor(env, pages);
-  if (process.env.TAMBRELUNE_MEASURE !== 'frames') await tickRates(env);
+  await transfer(env);
+  await toWelcome(env);
+  await tickCost(env);
+  await tickRates(env);
 } finally {
   await env.close();
-  await before?.close();
 }
