@@ -12,7 +12,7 @@ let env;
 before(async () => (env = await setUp()));
 after(async () => env.close());
 
-// The design's look keeps its red on the panel (Part 3.1): 3.7:1 on the
+// The design's look keeps its red on the panel: 3.7:1 on the
 // panel's yellow, 3.5:1 on the button's face. Nothing else falls short.
 const designRed = {
   main: [{

@@ -117,7 +117,7 @@ test('a finger or a key still down when a box closes launches again in the same 
     await player.watch(facts);
     await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
 
-    // Part 1.4: held while the message of an out is dismissed, the launch comes
+    // As with the key: held while the message of an out is dismissed, the launch comes
     // in the tick that goes on after it, from where the flight ended, with no
     // aiming between: out again at once.
     const ways = [

@@ -5,7 +5,7 @@
 // them all together (board, targets, labels, panel and boxes).
 namespace web {
 
-// The definition (Label1) is written 13 pixels high (Part 3.1). On a large
+// The definition (Label1) is written 13 pixels high, as the design has it. On a large
 // screen it should stay at least 2.5 % of the page's height: the page is
 // magnified until its height is at most this many logical pixels.
 inline constexpr int DefinitionFontPixels = 13;
