@@ -48,10 +48,12 @@ TForm1::TForm1()
     DXDraw1 = new DrawArea(this);
     DXDraw1->setAccessibleName(QStringLiteral("Tableau des cibles"));
     DXDraw1->onResizeFailed = [this] {
-        // Shown once the resize that failed has been handled.
-        QTimer::singleShot(0, this, [this] {
-            const bool was = DXTimer1->Enabled();
-            DXTimer1->SetEnabled(false);
+        // Shown once the resize that failed has been handled. No tick comes
+        // before it: a tick due meanwhile would find no surface and put its own
+        // box up first, under this one.
+        const bool was = DXTimer1->Enabled();
+        DXTimer1->SetEnabled(false);
+        QTimer::singleShot(0, this, [this, was] {
             ShowMessage(game::text::CannotCreateSurface);
             DXTimer1->SetEnabled(was);
         });

@@ -52,7 +52,10 @@ public:
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, [&] {
             ADD_FAILURE() << "the session ran out of time; last seen: "
-                          << (seen.empty() ? "nothing" : seen.back());
+                          << (seen.empty() ? "nothing" : seen.back()) << "; window "
+                          << form1.width() << "x" << form1.height() << ", timer "
+                          << (form1.DXTimer1->Enabled() ? "on" : "off") << ", surface "
+                          << (form1.DXDraw1->Surface().Exists() ? "held" : "none");
             QCoreApplication::exit(99);
         });
         limit.start(timeoutMs);

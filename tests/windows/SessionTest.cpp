@@ -292,8 +292,8 @@ TEST(Session, ResizingDuringAFlightKeepsTheGameGoing) {
     EXPECT_GE(s.QuestionNo, 1);
 }
 
-// A board too large to allocate: the player is told, each tick says it cannot
-// draw, and the game carries on once the window is back to a normal size.
+// A board too large to allocate: the player is told at once, each tick then says
+// it cannot draw, and the game carries on once the window is back to a normal size.
 TEST(Session, ASurfaceThatCannotBeHadIsReportedAndTheGameRecovers) {
     Session session;
     int phase = 0;
@@ -309,6 +309,8 @@ TEST(Session, ASurfaceThatCannotBeHadIsReportedAndTheGameRecovers) {
         auto& f = session.form1;
         if (phase == 0) {
             f.resize(drawing::BackSurface::MaxSide + 100, 120); // wider than any surface may be
+            // No tick until the player has been told: one would put its own box first.
+            EXPECT_FALSE(f.DXTimer1->Enabled());
             phase = 1;
         } else if (phase == 1 && f.width() == 688 && f.DXDraw1->Surface().Exists()) {
             phase = 2;
