@@ -1,7 +1,10 @@
-// What a frame costs the game process while the arrow swings, in the real
-// windows: the program answers the welcome, speed and "Vise la ..." boxes
-// itself, maximises the window if asked, then lets the arrow swing (it never
-// launches) and counts the ticks and its own processor time.
+// What a frame costs the game process while the arrow swings: the game as the
+// player runs it (RunGame, as in the game's own main), played by a timer that
+// answers the welcome, speed and "Vise la ..." boxes, maximises the window if
+// asked, then stops before the measured window: the arrow swings (it never
+// launches) and the program counts the ticks and its own processor time.
+// Nothing of the benchmark runs in a measured frame, which takes the game's
+// own path: frame timer, foreground, launch input, accessibility, presenter.
 //
 //   build/bench/frame_cost [--seconds 20] [--speed 2] [--maximise] [--no-present]
 //
@@ -10,13 +13,11 @@
 // (bench/measure-frames.sh), then one line:
 //   result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
 
-#include "BackSurface.h"
 #include "DrawArea.h"
 #include "FrameTimer.h"
 #include "Startup.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "Unit3.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -35,6 +36,9 @@ namespace {
 constexpr int SettleMs = 1000;
 constexpr int MaximiseTimeoutMs = 10000;
 constexpr int PollMs = 10;
+// A window manager under load may leave the window unfocused after a box
+// closes; a player would click on it, the benchmark asks again this often.
+constexpr int ActivateAgainMs = 1000;
 
 QWidget* FocusOf(QWidget* w) {
     return w->focusWidget() ? w->focusWidget() : w;
@@ -58,7 +62,6 @@ int main(int argc, char** argv) {
     const auto app = CreateApplication(argc, argv);
     if (!app)
         return 1;
-    drawing::InstallFontSubstitutions();
 
     QCommandLineParser options;
     options.addHelpOption();
@@ -77,35 +80,33 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    TForm1 form1;
-    TForm2 form2;
-    TForm3 form3;
-    form1.UseDialogs(&form2, &form3);
-
     enum class Phase { Boxes, Maximising, Settling, Measuring };
     Phase phase = Phase::Boxes;
     QElapsedTimer clock;
+    QElapsedTimer inactive;
     QSize lastSize;
     std::uint64_t ticks0 = 0;
     double cpu0 = 0;
 
     QTimer poll;
+    TForm1* window = nullptr;
+    TForm2* speedDialog = nullptr;
     const auto startMeasuring = [&] {
         poll.stop(); // the measured window holds the game's own work only
         phase = Phase::Measuring;
-        form1.DXDraw1->SetPresenting(!options.isSet(noPresentOption));
+        window->DXDraw1->SetPresenting(!options.isSet(noPresentOption));
         Say("start");
-        ticks0 = form1.DXTimer1->TickCount();
+        ticks0 = window->DXTimer1->TickCount();
         cpu0 = ProcessCpuMs();
         clock.start();
-        QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &form1, [&] {
+        QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, window, [&] {
             const double cpu = ProcessCpuMs() - cpu0;
             const double elapsed = clock.nsecsElapsed() / 1e9;
-            const std::uint64_t ticks = form1.DXTimer1->TickCount() - ticks0;
+            const std::uint64_t ticks = window->DXTimer1->TickCount() - ticks0;
             Say("stop");
             std::printf("result %llu %.3f %.1f %d %d %.2f\n",
-                        static_cast<unsigned long long>(ticks), elapsed, cpu, form1.width(),
-                        form1.height(), form1.devicePixelRatioF());
+                        static_cast<unsigned long long>(ticks), elapsed, cpu, window->width(),
+                        window->height(), window->devicePixelRatioF());
             std::fflush(stdout);
             QCoreApplication::exit(ticks > 0 ? 0 : 1);
         });
@@ -115,24 +116,34 @@ int main(int argc, char** argv) {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             if (modal->property("answered").toBool() || !modal->isActiveWindow())
                 return; // keys go to the active window only
-            if (modal == &form2)
-                form2.Choices[speed]->click();
+            if (modal == speedDialog)
+                speedDialog->Choices[speed]->click();
             modal->setProperty("answered", true);
             QTest::keyClick(FocusOf(modal), Qt::Key_Return);
             return;
         }
-        if (!form1.isActiveWindow() || form1.State().QuestionNo == 0)
+        if (window->State().QuestionNo == 0)
             return;
+        if (!window->isActiveWindow()) {
+            if (!inactive.isValid())
+                inactive.start();
+            if (inactive.elapsed() >= ActivateAgainMs) {
+                window->activateWindow();
+                inactive.start();
+            }
+            return;
+        }
+        inactive.invalidate();
         switch (phase) {
         case Phase::Boxes:
             if (maximise)
-                form1.showMaximized();
+                window->showMaximized();
             phase = maximise ? Phase::Maximising : Phase::Settling;
-            lastSize = form1.size();
+            lastSize = window->size();
             clock.start();
             break;
         case Phase::Maximising:
-            if (form1.isMaximized() && form1.size() != lastSize) {
+            if (window->isMaximized() && window->size() != lastSize) {
                 phase = Phase::Settling;
                 clock.start();
             } else if (clock.elapsed() > MaximiseTimeoutMs) {
@@ -142,8 +153,8 @@ int main(int argc, char** argv) {
             }
             break;
         case Phase::Settling:
-            if (form1.size() != lastSize) { // still moving: wait for it to rest
-                lastSize = form1.size();
+            if (window->size() != lastSize) { // still moving: wait for it to rest
+                lastSize = window->size();
                 clock.start();
             } else if (clock.elapsed() >= SettleMs) {
                 startMeasuring();
@@ -153,7 +164,9 @@ int main(int argc, char** argv) {
             break;
         }
     });
-    poll.start(PollMs);
-    form1.Start();
-    return QApplication::exec();
+    return RunGame([&](TForm1& form1, TForm2& form2) {
+        window = &form1;
+        speedDialog = &form2;
+        poll.start(PollMs);
+    });
 }

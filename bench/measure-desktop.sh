@@ -1,10 +1,14 @@
-#!/bin/sh
+#!/bin/bash
 # Measures the game as a player runs it, under Xvfb with openbox:
 #  - CPU used while aiming at "Moyenne" for 20 seconds, as a share of one core;
 #  - ticks per second at each speed, against the display's refresh rate;
 #  - time from launch to the welcome dialog on screen, and peak memory, each
 #    against a Qt program that only shows one empty window.
-# Needs xvfb, openbox and xdotool. Usage: bench/measure-desktop.sh BUILD_DIR
+# With more build directories (earlier versions of the game), the start-up
+# figures of those builds are taken in the same rounds, the programs taking
+# turns in an order that turns round each round, and compared.
+# Needs xvfb, openbox and xdotool.
+# Usage: bench/measure-desktop.sh BUILD_DIR [EARLIER_BUILD_DIR...]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 export DISPLAY=:77 XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
@@ -18,30 +22,63 @@ sleep 1
 
 now_ms() { date +%s%3N; }
 
-# Launch to window on screen, median of five runs; then peak memory.
+# Launch to window on screen, then peak memory: "ms kB".
 startup() { # program, window title
-    times=""
-    for _ in 1 2 3 4 5; do
-        start=$(now_ms)
-        "$1" >/dev/null 2>&1 &
-        pid=$!
-        until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
-            sleep 0.005
-        done
-        times="$times $(( $(now_ms) - start ))"
-        sleep 0.5
-        hwm=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)
-        kill $pid; wait $pid 2>/dev/null || true
+    start=$(now_ms)
+    "$1" >/dev/null 2>&1 &
+    pid=$!
+    until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
+        sleep 0.005
     done
-    median=$(echo "$times" | xargs -n 1 | sort -n | sed -n 3p)
-    echo "$median $hwm"
+    ms=$(($(now_ms) - start))
+    sleep 0.5
+    hwm=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)
+    kill $pid
+    wait $pid 2>/dev/null || true
+    echo "$ms $hwm"
 }
-minimal=$(startup "$build/bench/minimal_window" Minimal)
-min_ms=${minimal% *} min_kb=${minimal#* }
-game=$(startup "$build/windows/tambrelune" Tambrelune)
-game_ms=${game% *} game_kb=${game#* }
-echo "start-up to first window: game ${game_ms} ms, minimal Qt window ${min_ms} ms, ratio $(echo "scale=2; $game_ms / $min_ms" | bc)"
-echo "peak memory (VmHWM) at that point: game ${game_kb} kB, minimal Qt window ${min_kb} kB, ratio $(echo "scale=2; $game_kb / $min_kb" | bc)"
+programs=("$build/bench/minimal_window|Minimal|minimal Qt window" "$build/windows/tambrelune|Tambrelune|game")
+for dir in "${@:2}"; do
+    programs+=("$(cd "$dir" && pwd)/windows/tambrelune|Tambrelune|game [$(basename "$dir")]")
+done
+rounds=${ROUNDS:-7}
+runs=$(mktemp)
+for ((r = 0; r < rounds; r++)); do
+    order=$(printf '%s\n' "${!programs[@]}")
+    [ $((r % 2)) -eq 1 ] && order=$(echo "$order" | tac)
+    for i in $order; do
+        IFS='|' read -r program title name <<<"${programs[$i]}"
+        echo "$name|$(startup "$program" "$title")" >>"$runs"
+    done
+done
+# The median of each program's rounds, and its ratio to the empty window's.
+awk -F'|' -v rounds="$rounds" '
+    function median(list, count,    i, j, v, a) {
+        for (i = 1; i <= count; i++) a[i] = list[i]
+        for (i = 2; i <= count; i++)
+            for (j = i; j > 1 && a[j - 1] > a[j]; j--) { v = a[j]; a[j] = a[j - 1]; a[j - 1] = v }
+        return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
+    }
+    {
+        split($2, f, " ")
+        if (!($1 in n)) names[++count] = $1
+        k = ++n[$1]; ms[$1, k] = f[1]; kb[$1, k] = f[2]
+    }
+    END {
+        for (i = 1; i <= count; i++) {
+            name = names[i]
+            for (k = 1; k <= n[name]; k++) { m[k] = ms[name, k]; b[k] = kb[name, k] }
+            t[name] = median(m, n[name]); mem[name] = median(b, n[name])
+        }
+        base = names[1]
+        for (i = 2; i <= count; i++)
+            printf "start-up to first window: %s %d ms, %s %d ms, ratio %.2f (median of %d)\n",
+                names[i], t[names[i]], base, t[base], t[names[i]] / t[base], rounds
+        for (i = 2; i <= count; i++)
+            printf "peak memory (VmHWM) at that point: %s %d kB, %s %d kB, ratio %.2f\n",
+                names[i], mem[names[i]], base, mem[base], mem[names[i]] / mem[base]
+    }' "$runs"
+rm -f "$runs"
 
 # CPU while aiming at "Moyenne".
 "$build/windows/tambrelune" >/dev/null 2>&1 &

@@ -63,7 +63,7 @@ start_x() { # WIDTHxHEIGHT SCALE_FACTOR
     sleep 1
     # The first window on a fresh server costs it more (fonts, caches): a
     # run that is not counted.
-    QT_SCALE_FACTOR="$2" "${programs[0]}" --seconds 2 >/dev/null
+    QT_SCALE_FACTOR="$2" timeout 120 "${programs[0]}" --seconds 2 >/dev/null
 }
 
 # The X server's processor time in ms: from each thread's schedstat (in
@@ -82,7 +82,9 @@ run() { # case label, presenting (on|off), the program's command line (env assig
     shift 2
     flag=""
     [ "$presenting" = off ] && flag=--no-present
-    env "$@" $flag --seconds "$seconds" >"$tmp/out" &
+    # A run that hangs (a window manager that never gives the focus) fails
+    # the measure instead of holding it for ever.
+    timeout $((seconds + 120)) env "$@" $flag --seconds "$seconds" >"$tmp/out" &
     pid=$!
     x0="" x1="" result=""
     while read -r line; do

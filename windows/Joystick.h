@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct _SDL_Joystick; // NOLINT(bugprone-reserved-identifier): SDL's own name
 
-// The first joystick, read through SDL without its video part. A missing
-// joystick, or SDL failing to start, simply reads as "not pushed".
+// The first joystick, read through SDL without its video part, which starts
+// at the first reading. A missing joystick, or SDL failing to start, simply
+// reads as "not pushed".
 class Joystick {
 public:
     // How often, with no joystick open, SDL looks for one plugged in meanwhile.
@@ -22,8 +24,13 @@ public:
     bool PushedUp();
 
 private:
+    struct Sdl;
+
+    bool Start();
     bool OpenFirst();
 
+    std::unique_ptr<Sdl> sdl_; // loaded at the first reading
+    bool tried_ = false;       // SDL is started once, at the first reading
     bool started_ = false;
     _SDL_Joystick* joystick_ = nullptr;
     std::uint64_t lastDetection_ = 0;

@@ -1,5 +1,10 @@
 #include "Startup.h"
 
+#include "BackSurface.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
 #include <QSocketNotifier>
 #include <QString>
 
@@ -60,4 +65,24 @@ void QuitOnSignals(std::function<void()> quit) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+int RunGame(const std::function<void(TForm1&, TForm2&)>& player) {
+    drawing::InstallFontSubstitutions();
+    TForm1 form1;
+    if (!form1.Ready()) {
+        std::fprintf(stderr, "tambrelune: l'image de la flèche manque au programme\n");
+        return 1;
+    }
+    TForm2 form2;
+    TForm3 form3;
+    form1.UseDialogs(&form2, &form3);
+    QuitOnSignals([&form1] { form1.EndApplication(); });
+    if (player)
+        player(form1, form2);
+
+    form1.Start();
+    if (form1.Ended()) // a signal came while the first dialogs were up
+        return 0;
+    return QApplication::exec();
 }

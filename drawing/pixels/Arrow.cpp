@@ -197,8 +197,9 @@ void ArrowSpans::Reset(const ArrowPicture& picture, double scale) {
     lowestRow_ = -reach;
     rowsPerAngle_ = 2 * reach + 1;
     angles_.fill({});
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
-    rows_ = std::make_unique<Span[]>(static_cast<std::size_t>(Angles) * rowsPerAngle_);
+    // Not make_unique, which would fill every row of every angle with zeros.
+    // NOLINTNEXTLINE(modernize-make-unique)
+    rows_.reset(new Span[static_cast<std::size_t>(Angles) * rowsPerAngle_]);
 }
 
 const ArrowSpans::Angle& ArrowSpans::Of(int angle) {

@@ -132,3 +132,17 @@ TEST_F(JoystickTest, OnlyTheFirstJoystickCountsAndTheNextTakesOverWhenItLeaves) 
     // The second is already plugged in: it is taken at the next reading.
     EXPECT_TRUE(joystick.PushedUp());
 }
+
+// Starting SDL's joystick drivers looks through the system's devices: the
+// game leaves it to the first reading, in the first tick, so that the first
+// windows come up without it.
+TEST(Joystick, SdlStartsAtTheFirstReadingNotBefore) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "another test left SDL running";
+    {
+        Joystick joystick;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+        EXPECT_FALSE(joystick.PushedUp());
+        EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u) << "stopped with the last reader";
+}
