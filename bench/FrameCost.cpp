@@ -60,8 +60,6 @@ void Say(const char* line) {
 
 int main(int argc, char** argv) {
     const auto app = CreateApplication(argc, argv);
-    if (!app)
-        return 1;
 
     QCommandLineParser options;
     options.addHelpOption();

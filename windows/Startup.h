@@ -4,8 +4,8 @@
 
 #include <memory>
 
-// Creates the application, or says in one line on stderr why there is no
-// display to show the game on, and returns nothing.
+// Creates the application; when there is no display to show the game on, says
+// why in one line on stderr and ends the program with status 1 instead.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
 
 #include <functional>
