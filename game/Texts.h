@@ -2,11 +2,21 @@
 
 #include <array>
 
-// The texts of the main window, its dialogs and its boxes that both front ends
-// show, byte for byte (UTF-8). The messages the game itself shows are in
-// Game.h. A '&' marks the letter that chooses a button from the keyboard,
-// which shows underlined.
+// The texts that both front ends show, byte for byte (UTF-8): the game's
+// messages, and those of the main window, its dialogs and its boxes. A '&'
+// marks the letter that chooses a button from the keyboard, which shows
+// underlined.
 namespace game::text {
+
+// The game's messages; the questions' and the score's texts are put together
+// in Flow.cpp.
+inline constexpr const char* Out = "Sorti !\n";
+inline constexpr const char* Right = "Juste !";
+inline constexpr const char* Wrong = "Faux !\n";
+inline constexpr const char* LastTry = "C'était ton dernier essai !\nRaté !";
+inline constexpr const char* CannotDraw = "Erreur ! je ne peut pas dessiner !";
+inline constexpr const char* CannotCreateSurface =
+    "Erreur ! je ne peux pas créer la surface de dessin !";
 
 // The main window's and the dialogs' caption.
 inline constexpr const char* MainCaption = "Tambrelune";
