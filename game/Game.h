@@ -2,22 +2,12 @@
 
 #include "GameState.h"
 #include "GameWindow.h"
+#include "Texts.h"
 
 #include <optional>
 #include <string>
 
 namespace game {
-
-// Texts of the game, byte for byte (UTF-8).
-namespace text {
-inline constexpr const char* Out = "Sorti !\n";
-inline constexpr const char* Right = "Juste !";
-inline constexpr const char* Wrong = "Faux !\n";
-inline constexpr const char* LastTry = "C'était ton dernier essai !\nRaté !";
-inline constexpr const char* CannotDraw = "Erreur ! je ne peut pas dessiner !";
-inline constexpr const char* CannotCreateSurface =
-    "Erreur ! je ne peux pas créer la surface de dessin !";
-} // namespace text
 
 // Whether the rest of a tick runs after a step.
 enum class StepResult { Continue, EndTick };

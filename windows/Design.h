@@ -1,19 +1,17 @@
 #pragma once
 
 #include "DesignData.h"
+#include "Texts.h"
 
 #include <QColor>
 #include <QSize>
 
 class QWidget;
 
-// The windows' design data on the desktop: captions, colours and fonts; the
-// main window's sizes are the game's (game::design).
+// The windows' design data on the desktop: colours and fonts; the main
+// window's sizes are the game's (game::design), and so are the texts
+// (game::text).
 namespace design {
-
-inline constexpr const char* MainCaption = "Tambrelune";
-inline constexpr const char* ApplicationTitle = "Vortamise"; // the message boxes' caption
-inline constexpr const char* ConfirmationCaption = "Confirmation";
 
 // The frame around a window's client area, as the game counts it in outer
 // sizes (see game::design).

@@ -2,6 +2,7 @@
 
 #include "Design.h"
 #include "Platform.h"
+#include "Texts.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -34,9 +35,10 @@ void TidyUp(QMessageBox* box) {
 } // namespace
 
 GameMessageBox::GameMessageBox(const std::string& text, QWidget* parent)
-    : QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(design::ApplicationTitle),
+    : QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(game::text::MessageCaption),
                   QString::fromStdString(text), QMessageBox::Ok, parent) {
     setTextFormat(Qt::PlainText);
+    button(QMessageBox::Ok)->setText(QString::fromUtf8(game::text::Ok));
     TidyUp(this);
 }
 
@@ -46,14 +48,14 @@ void GameMessageBox::showEvent(QShowEvent* event) {
 }
 
 EndOfGameBox::EndOfGameBox(const std::string& text, QWidget* parent)
-    : QMessageBox(QMessageBox::Question, QString::fromUtf8(design::ConfirmationCaption),
+    : QMessageBox(QMessageBox::Question, QString::fromUtf8(game::text::QuestionCaption),
                   QString::fromStdString(text), QMessageBox::NoButton, parent) {
     setTextFormat(Qt::PlainText);
     // Both buttons share one role so that they keep their order, left to
     // right, whatever the desktop's button layout; with no escape button,
     // Escape is left to keyPressEvent.
-    Abandon = addButton(QStringLiteral("&Abandon"), QMessageBox::ActionRole);
-    Retenter = addButton(QStringLiteral("&Retenter"), QMessageBox::ActionRole);
+    Abandon = addButton(QString::fromUtf8(game::text::Abandon), QMessageBox::ActionRole);
+    Retenter = addButton(QString::fromUtf8(game::text::Retenter), QMessageBox::ActionRole);
     setDefaultButton(Abandon);
     TidyUp(this);
 }

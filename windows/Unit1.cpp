@@ -6,6 +6,7 @@
 #include "FrameTimer.h"
 #include "LaunchInput.h"
 #include "MessageBoxes.h"
+#include "Texts.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
@@ -42,11 +43,11 @@ void PaintRed(QWidget* widget) {
 
 TForm1::TForm1()
     : fleche_(drawing::LoadArrowPicture()) {
-    design::DressWindow(this, design::MainCaption,
+    design::DressWindow(this, game::text::MainCaption,
                         {game::design::ClientWidth, game::design::ClientHeight}, Qt::black);
 
     DXDraw1 = new DrawArea(this);
-    DXDraw1->setAccessibleName(QStringLiteral("Tableau des cibles"));
+    DXDraw1->setAccessibleName(QString::fromUtf8(game::text::BoardName));
     DXDraw1->onResizeFailed = [this] {
         // Shown once the resize that failed has been handled. No tick comes
         // before it: a tick due meanwhile would find no surface and put its own
@@ -65,18 +66,18 @@ TForm1::TForm1()
     Panel1->setPalette(yellow);
     Panel1->setAutoFillBackground(true);
 
-    Label1 = new QLabel(QStringLiteral("Label1"), Panel1);
+    Label1 = new QLabel(QString::fromUtf8(game::text::DefinitionLabel), Panel1);
     Label1->setFont(ComicFont(13, true, true));
     PaintRed(Label1);
     Label1->move(8, 8);
     Label1->adjustSize();
 
-    Label2 = new QLabel(QStringLiteral("score"), Panel1);
+    Label2 = new QLabel(QString::fromUtf8(game::text::ScoreLabel), Panel1);
     Label2->setFont(ComicFont(16, true));
     PaintRed(Label2);
     Label2->adjustSize();
 
-    Button1 = new QPushButton(QStringLiteral("Changer la vitesse"), Panel1);
+    Button1 = new QPushButton(QString::fromUtf8(game::text::SpeedButton), Panel1);
     Button1->setFont(ComicFont(16, false));
     PaintRed(Button1);
     Button1->setGeometry(0, 8, 153, 33); // its left edge follows the window's width

@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "Design.h"
+#include "Texts.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -11,15 +12,9 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr const char* ChoiceTexts[] = {"Très lente", "Lente", "Moyenne", "Rapide", "Très rapide"};
-
-} // namespace
-
 TForm2::TForm2()
-    : DesignDialog(design::MainCaption, {344, 252}) {
-    RadioGroup1 = new QGroupBox(QStringLiteral(" Rapidité de la flèche : "), this);
+    : DesignDialog(game::text::MainCaption, {344, 252}) {
+    RadioGroup1 = new QGroupBox(QString::fromUtf8(game::text::SpeedGroup), this);
     RadioGroup1->setGeometry(16, 16, 241, 145);
     QFont comic(design::Comic);
     comic.setPixelSize(16);
@@ -28,12 +23,13 @@ TForm2::TForm2()
     column->setContentsMargins(8, 4, 8, 4);
     column->setSpacing(0);
     for (int i = 0; i < 5; ++i) {
-        Choices[i] = new QRadioButton(QString::fromUtf8(ChoiceTexts[i]), RadioGroup1);
+        Choices[i] =
+            new QRadioButton(QString::fromUtf8(game::text::SpeedChoices.at(i)), RadioGroup1);
         Choices[i]->installEventFilter(this);
         column->addWidget(Choices[i]);
     }
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(QString::fromUtf8(game::text::Ok), this);
     Button1->setGeometry(240, 176, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);

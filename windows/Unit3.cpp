@@ -1,6 +1,7 @@
 #include "Unit3.h"
 
 #include "Design.h"
+#include "Texts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -32,23 +33,19 @@ QIcon GreenTick() {
 } // namespace
 
 TForm3::TForm3()
-    : DesignDialog(design::MainCaption, {580, 403}) {
-    Label1 = MakeLabel(this, QStringLiteral("Bienvenue !"), {64, 24, 329, 90}, 64);
-    Label5 = MakeLabel(
-        this,
-        QStringLiteral(
-            "Tu vas devoir viser la cible correspondant à la définition en bas à gauche ! "),
-        {32, 160, 216, 69}, 16);
+    : DesignDialog(game::text::MainCaption, {580, 403}) {
+    Label1 = MakeLabel(this, QString::fromUtf8(game::text::Welcome), {64, 24, 329, 90}, 64);
+    Label5 = MakeLabel(this, QString::fromUtf8(game::text::WelcomeAim), {32, 160, 216, 69}, 16);
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label8 = MakeLabel(this, QStringLiteral("Pour lancer la flèche appuie sur la touche"),
-                       {72, 256, 300, 23}, 16);
-    Label9 = MakeLabel(this, QStringLiteral("↑"), {376, 256, 11, 20}, 16, design::Symbol);
+    Label8 = MakeLabel(this, QString::fromUtf8(game::text::WelcomeLaunch), {72, 256, 300, 23}, 16);
+    Label9 = MakeLabel(this, QString::fromUtf8(game::text::WelcomeLaunchKey), {376, 256, 11, 20},
+                       16, design::Symbol);
     QFont bold = Label9->font();
     bold.setBold(true);
     Label9->setFont(bold);
 
-    BitBtn1 = new QPushButton(GreenTick(), QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(GreenTick(), QString::fromUtf8(game::text::Ok), this);
     BitBtn1->setGeometry(48, 328, 75, 25);
     BitBtn1->setDefault(true);
     BitBtn1->setFocus();

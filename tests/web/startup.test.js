@@ -84,3 +84,44 @@ test('the board has a name and describes the definition and the targets', async 
     `droite : ${names.join(', ')}.`);
   await player.close();
 });
+
+// The page has its texts from the game before the first dialog shows: the
+// desktop's, byte for byte, a button's underlined letter its shortcut.
+test('the dialogs, the boxes and the panel show the desktop\'s texts from the start', async () => {
+  const player = await openGame(env.browser, env.url);
+  const { page } = player;
+  assert.equal(await player.dialog(), 'welcome');
+  const expected = [
+    ['#welcome-caption', 'Tambrelune'],
+    ['#welcome-label1', 'Bienvenue !'],
+    ['#welcome-label5', 'Tu vas devoir viser la cible correspondant à la définition en bas à gauche ! '],
+    ['#welcome-label8', 'Pour lancer la flèche appuie sur la touche'],
+    ['#welcome-label9 [aria-hidden]', '↑'],
+    ['#welcome-ok [data-text]', 'OK'],
+    ['#speed-caption', 'Tambrelune'],
+    ['#speed-choices legend', ' Rapidité de la flèche : '],
+    ['#speed-ok', 'OK'],
+    ['#message-caption', 'Vortamise'],
+    ['#message-ok', 'OK'],
+    ['#question-caption', 'Confirmation'],
+    ['#question-abandon', 'Abandon'],
+    ['#question-abandon u', 'A'],
+    ['#question-retenter', 'Retenter'],
+    ['#question-retenter u', 'R'],
+    ['#main-window h1', 'Tambrelune'],
+    ['#label1', 'Label1'],
+    ['#label2', 'score'],
+    ['#button1', 'Changer la vitesse'],
+  ];
+  const shown = await page.evaluate(
+    (selectors) => selectors.map((s) => document.querySelector(s).textContent),
+    expected.map(([selector]) => selector));
+  assert.deepEqual(shown, expected.map(([, text]) => text));
+  assert.deepEqual(await page.$$eval('#speed-choices label', (e) => e.map((x) => x.textContent)),
+    ['Très lente', 'Lente', 'Moyenne', 'Rapide', 'Très rapide']);
+  assert.deepEqual(await page.$$eval('#question button',
+    (e) => e.map((x) => x.getAttribute('aria-keyshortcuts'))), ['A', 'R']);
+  assert.deepEqual(await page.$$eval('[data-text]',
+    (e) => e.filter((x) => x.textContent === '').map((x) => x.outerHTML)), [], 'a text the game does not know');
+  await player.close();
+});

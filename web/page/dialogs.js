@@ -100,8 +100,9 @@ export class Dialogs {
   }
 
   // Resolves with whether the player chose "Abandon" (any other way of
-  // closing the box is not). The focus starts on "Abandon"; A and R choose at
-  // once; the arrows move between the buttons.
+  // closing the box is not). The focus starts on "Abandon"; each button's
+  // underlined letter (A, R) chooses it at once; the arrows move between the
+  // buttons.
   askEndOfGame(text) {
     const abandon = this.#question.querySelector('#question-abandon');
     const retenter = this.#question.querySelector('#question-retenter');
@@ -112,10 +113,11 @@ export class Dialogs {
       focus: () => abandon.focus(),
       onKey: (event, finish) => {
         if (event.ctrlKey || event.metaKey) return;
-        const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
-        if (letter === 'a' || letter === 'r') {
+        const letter = event.key.length === 1 ? event.key.toUpperCase() : '';
+        const chosen = [abandon, retenter].find((b) => b.getAttribute('aria-keyshortcuts') === letter);
+        if (chosen) {
           event.preventDefault();
-          finish(letter === 'a');
+          finish(chosen === abandon);
         } else if (event.key.startsWith('Arrow')) {
           event.preventDefault();
           (document.activeElement === abandon ? retenter : abandon).focus();

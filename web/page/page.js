@@ -40,6 +40,7 @@ class MainWindow {
       return fail("Le jeu n'a pas pu se charger.");
     }
     this.#game = game;
+    showTexts(game);
     const { width, height, scale } = clientSize();
     this.#window = game._tb_create(width, height, scale);
     if (!this.#window) return fail("L'image de la flèche manque au jeu.");
@@ -174,7 +175,31 @@ function clientSize() {
   return { width: root.clientWidth, height: root.clientHeight, scale: devicePixelRatio };
 }
 
+// The texts that the desktop's windows show too are the game's: each element
+// that names one (data-text) shows it, and one that names its accessible name
+// (data-label) takes it. A '&' in a text marks the letter that chooses the
+// button from the keyboard: it shows underlined and is the button's shortcut.
+function showTexts(game) {
+  const text = (name) => game.ccall('tb_text', 'string', ['string'], [name]);
+  for (const element of document.querySelectorAll('[data-label]'))
+    element.setAttribute('aria-label', text(element.dataset.label));
+  for (const element of document.querySelectorAll('[data-text]')) {
+    const shown = text(element.dataset.text);
+    const marked = shown.indexOf('&');
+    if (marked < 0 || marked + 1 >= shown.length) {
+      element.textContent = shown;
+      continue;
+    }
+    const key = shown[marked + 1];
+    const underlined = document.createElement('u');
+    underlined.textContent = key;
+    element.replaceChildren(shown.slice(0, marked), underlined, shown.slice(marked + 2));
+    element.setAttribute('aria-keyshortcuts', key.toUpperCase());
+  }
+}
+
 function fail(text) {
+  $('failure-title').textContent = document.title;
   $('failure-text').textContent = text;
   $('failure').hidden = false;
 }

@@ -4,10 +4,58 @@
 // the player answers (their promise settles when the game has carried on).
 
 #include "PageWindow.h"
+#include "Texts.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// The texts that the page shows as the desktop's windows do, by the names its
+// elements give them.
+constexpr std::pair<std::string_view, const char*> NamedTexts[] = {
+    {"MainCaption", game::text::MainCaption},
+    {"MessageCaption", game::text::MessageCaption},
+    {"QuestionCaption", game::text::QuestionCaption},
+    {"Ok", game::text::Ok},
+    {"Abandon", game::text::Abandon},
+    {"Retenter", game::text::Retenter},
+    {"BoardName", game::text::BoardName},
+    {"DefinitionLabel", game::text::DefinitionLabel},
+    {"ScoreLabel", game::text::ScoreLabel},
+    {"SpeedButton", game::text::SpeedButton},
+    {"Welcome", game::text::Welcome},
+    {"WelcomeAim", game::text::WelcomeAim},
+    {"WelcomeLaunch", game::text::WelcomeLaunch},
+    {"WelcomeLaunchKey", game::text::WelcomeLaunchKey},
+    {"SpeedGroup", game::text::SpeedGroup},
+};
+
+// The speeds are "SpeedChoice0" (the slowest) to "SpeedChoice4".
+constexpr std::string_view SpeedChoicePrefix = "SpeedChoice";
+
+} // namespace
+
 extern "C" {
+
+// The text of that name (UTF-8), or null for a name the game does not know.
+EMSCRIPTEN_KEEPALIVE const char* tb_text(const char* name) {
+    const std::string_view wanted(name);
+    for (const auto& [known, text] : NamedTexts)
+        if (known == wanted)
+            return text;
+    if (wanted.substr(0, SpeedChoicePrefix.size()) == SpeedChoicePrefix) {
+        const std::string_view index = wanted.substr(SpeedChoicePrefix.size());
+        for (std::size_t i = 0; i < game::text::SpeedChoices.size(); ++i)
+            if (index == std::to_string(i))
+                return game::text::SpeedChoices.at(i);
+    }
+    return nullptr;
+}
 
 // The window for a page of this size (CSS pixels) and pixel density, or null
 // when the arrow picture cannot be read.
