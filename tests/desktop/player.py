@@ -91,7 +91,7 @@ class Player:
             return wait_until(ready, timeout, what or f"window {titles}")
         except TimeoutError as e:
             self.shot("timeout")
-            raise Skip(f"{e}; windows: {self.windows()}")
+            raise Skip(f"{e}; windows: {self.windows()}; {self.s.procs.describe()}")
 
     def main_window(self):
         for w in self.windows():

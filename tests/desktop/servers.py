@@ -54,6 +54,24 @@ class Processes:
         self.started.append((name, proc))
         return proc
 
+    def describe(self):
+        """Where each process stands, for a report: a window that never shows
+        may come from a window manager that ended or a game stuck in a call."""
+        parts = []
+        for name, proc in self.started:
+            if proc.poll() is not None:
+                parts.append(f"{name} ended with status {proc.returncode}")
+                continue
+            try:
+                with open(f"/proc/{proc.pid}/stat") as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+                with open(f"/proc/{proc.pid}/wchan") as f:
+                    wchan = f.read().strip() or "-"
+            except OSError:
+                state, wchan = "?", "?"
+            parts.append(f"{name} running ({state}, waiting in {wchan})")
+        return ", ".join(parts)
+
     def stop_all(self):
         for name, proc in reversed(self.started):
             if proc.poll() is None:
