@@ -196,14 +196,19 @@ test('the full-screen button puts the page on the whole screen, and back', { tim
     pressed: document.getElementById('full-screen').getAttribute('aria-pressed'),
     focused: document.activeElement.id,
   }));
+  // The page follows the screen when the browser says it changed: the state is
+  // read once that event has reached the page, after the page's own listener.
+  const click = async () => {
+    const changed = page.evaluate(() => new Promise((resolve) =>
+      document.addEventListener('fullscreenchange', () => resolve(), { once: true })));
+    await page.click('#full-screen');
+    await changed;
+    return state();
+  };
   const node = await page.accessibility.snapshot({ root: await page.$('#full-screen') });
   assert.deepEqual([node.role, node.name, node.pressed], ['button', 'Plein écran', false]);
-  await page.click('#full-screen');
-  await page.waitForFunction(() => document.fullscreenElement !== null);
-  assert.deepEqual(await state(), { full: true, pressed: 'true', focused: 'button1' });
-  await page.click('#full-screen');
-  await page.waitForFunction(() => document.fullscreenElement === null);
-  assert.deepEqual(await state(), { full: false, pressed: 'false', focused: 'button1' });
+  assert.deepEqual(await click(), { full: true, pressed: 'true', focused: 'button1' });
+  assert.deepEqual(await click(), { full: false, pressed: 'false', focused: 'button1' });
   assert.deepEqual(player.logged, []);
   await player.close();
 });
