@@ -1,19 +1,27 @@
 // A finger on the board: held, it counts as the launch key held, read once per
 // tick like the keys (the game decides, see PageWindow::LaunchActive). The
 // welcome dialog says how to launch on the screen the player has.
+// Played in: chromium, firefox
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { anglesReaching, openGame, reference, setUp, speeds } from './support/harness.js';
-import { centreOf, touchScreen } from './support/touch.js';
+import { anglesReaching, engine, openGame, reference, setUp, speeds } from './support/harness.js';
+import { centreOf, tabletBrowser, touchScreen } from './support/touch.js';
 
-let env;
-before(async () => (env = await setUp()));
-after(async () => env.close());
+let env; // a browser with a keyboard and a mouse
+let tablets; // and one whose pages can be on a touch screen (the same in Chromium)
+before(async () => {
+  env = await setUp();
+  tablets = await tabletBrowser(env.browser);
+});
+after(async () => {
+  await tablets.close();
+  await env.close();
+});
 
 // A game on a touch screen: the page is loaded again once the screen has touch,
 // so that it starts as on a tablet.
 async function openTouchGame(options = {}) {
-  const player = await openGame(env.browser, env.url, options);
+  const player = await openGame(tablets.browser, env.url, options);
   const finger = await touchScreen(player.page);
   await player.page.reload();
   return { player, finger };
@@ -163,15 +171,20 @@ test('a tap answers a box and launches nothing; a finger put down and lifted whi
     await player.close();
   });
 
-// The welcome dialog as it shows and as a screen reader says it.
+// The welcome dialog as it shows and as a screen reader says it. Only the
+// DevTools protocol reads the browser's accessibility tree: Firefox is asked
+// what shows alone.
 async function welcome(player) {
   const { page } = player;
   assert.equal(await player.dialog(), 'welcome');
   const shown = await page.$$eval('#welcome .client > p', (ps) =>
     ps.filter((p) => p.checkVisibility()).map((p) => (p.querySelector('[aria-hidden]') ?? p).textContent));
+  if (engine !== 'chromium') return { shown };
   const node = await page.accessibility.snapshot({ root: await page.$('#welcome'), interestingOnly: false });
   return { shown, description: node.description };
 }
+const welcomes = (shown, description) =>
+  (engine === 'chromium' ? { shown, description } : { shown });
 
 const greeting = ['Bienvenue !', 'Tu vas devoir viser la cible correspondant à la définition en bas à gauche ! '];
 const rules = 'Tu vas devoir viser la cible correspondant à la définition en bas à gauche !';
@@ -179,17 +192,17 @@ const rules = 'Tu vas devoir viser la cible correspondant à la définition en b
 test('the welcome says how to launch: the key with a keyboard, the finger on a touch screen, both with both',
   { timeout: 120000 }, async () => {
     const keyboard = await openGame(env.browser, env.url);
-    assert.deepEqual(await welcome(keyboard), {
-      shown: [...greeting, 'Pour lancer la flèche appuie sur la touche', '↑'],
-      description: `${rules} Pour lancer la flèche appuie sur la touche flèche vers le haut`,
-    });
+    assert.deepEqual(await welcome(keyboard), welcomes(
+      [...greeting, 'Pour lancer la flèche appuie sur la touche', '↑'],
+      `${rules} Pour lancer la flèche appuie sur la touche flèche vers le haut`,
+    ));
     await keyboard.close();
 
     const { player: tablet } = await openTouchGame();
-    assert.deepEqual(await welcome(tablet), {
-      shown: [...greeting, 'Pour lancer la flèche pose ton doigt sur le tableau'],
-      description: `${rules} Pour lancer la flèche pose ton doigt sur le tableau`,
-    });
+    assert.deepEqual(await welcome(tablet), welcomes(
+      [...greeting, 'Pour lancer la flèche pose ton doigt sur le tableau'],
+      `${rules} Pour lancer la flèche pose ton doigt sur le tableau`,
+    ));
     await tablet.close();
 
     // A touch screen with a mouse or a touchpad beside it (a whiteboard, a
@@ -201,11 +214,11 @@ test('the welcome says how to launch: the key with a keyboard, the finger on a t
           ? { ...real(query), matches: true, media: query } : real(query));
       },
     });
-    assert.deepEqual(await welcome(both), {
-      shown: [...greeting, 'Pour lancer la flèche appuie sur la touche', '↑',
+    assert.deepEqual(await welcome(both), welcomes(
+      [...greeting, 'Pour lancer la flèche appuie sur la touche', '↑',
         'ou pose ton doigt sur le tableau'],
-      description: `${rules} Pour lancer la flèche appuie sur la touche flèche vers le haut ou pose ` +
+      `${rules} Pour lancer la flèche appuie sur la touche flèche vers le haut ou pose ` +
         'ton doigt sur le tableau',
-    });
+    ));
     await both.close();
   });

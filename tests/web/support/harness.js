@@ -80,7 +80,9 @@ export async function startServer(dir = buildDir) {
   };
 }
 
-export async function launchBrowser() {
+// `firefoxPrefs`: preferences Firefox starts with (what it takes its screen to
+// be, see touch.js); Chromium has none to take.
+export async function launchBrowser({ firefoxPrefs = {} } = {}) {
   if (engine === 'firefox') {
     // Puppeteer makes the profile and removes it on close.
     const browser = await puppeteer.launch({
@@ -88,6 +90,7 @@ export async function launchBrowser() {
       protocol: 'webDriverBiDi',
       executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
       headless: true,
+      extraPrefsFirefox: firefoxPrefs,
     });
     return { browser, close: () => browser.close() };
   }
