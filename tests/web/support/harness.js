@@ -6,8 +6,10 @@
 // BiDi (ctest runs a test file there too when it has the line
 // "// Played in: chromium, firefox"). What only the DevTools protocol can do
 // is Chromium's alone: slowing the processor down (openGame's slowdown), raw
-// key events (rawKey), telling whether a response came from the service worker
-// and the installability checks; a test asks `engine` before using them.
+// key events (rawKey), telling whether a response came from the service worker,
+// the installability checks and reading the accessibility tree; a test asks
+// `engine` before using them. Firefox cannot put a single page on a touch
+// screen either: see touch.js.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
