@@ -5,10 +5,12 @@
 #  - time from launch to the welcome dialog on screen, and peak memory, each
 #    against a Qt program that only shows one empty window.
 # With more build directories (earlier versions of the game), the start-up
-# figures of those builds are taken in the same rounds, the programs taking
-# turns in an order that turns round each round, and compared.
+# and CPU figures of those builds are taken in the same rounds, the programs
+# taking turns in an order that turns round each round, and compared.
+# ROUNDS (7) start-up rounds and CPU_ROUNDS (1) CPU rounds; each figure is
+# the median of its rounds.
 # Needs xvfb, openbox and xdotool.
-# Usage: bench/measure-desktop.sh BUILD_DIR [EARLIER_BUILD_DIR...]
+# Usage: [ROUNDS=N] [CPU_ROUNDS=N] bench/measure-desktop.sh BUILD_DIR [EARLIER_BUILD_DIR...]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 export DISPLAY=:77 XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
@@ -78,26 +80,60 @@ awk -F'|' -v rounds="$rounds" '
             printf "peak memory (VmHWM) at that point: %s %d kB, %s %d kB, ratio %.2f\n",
                 names[i], mem[names[i]], base, mem[base], mem[names[i]] / mem[base]
     }' "$runs"
-rm -f "$runs"
 
-# CPU while aiming at "Moyenne".
-"$build/windows/tambrelune" >/dev/null 2>&1 &
-pid=$!
+# CPU while aiming at "Moyenne", 20 s at a time: each build in turn, in an
+# order that turns round each round, and the median of its rounds.
 answer() { # window title: press Enter in it once it is up
     w=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
     xdotool windowactivate --sync "$w" key Return
 }
-answer Tambrelune; sleep 0.5   # welcome
-answer Tambrelune; sleep 0.5   # speed: "Moyenne"
-answer Vortamise; sleep 1      # "Vise la ..."
-ticks() { awk '{print $14 + $15}' /proc/$pid/stat; }
-hz=$(getconf CLK_TCK)
-t0=$(ticks); s0=$(now_ms)
-sleep 20
-t1=$(ticks); s1=$(now_ms)
-echo "CPU while aiming at Moyenne for 20 s: $(echo "scale=2; 100 * ($t1 - $t0) / $hz / (($s1 - $s0) / 1000)" | bc)% of one core"
-peak=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)
-echo "peak memory after 20 s of play: ${peak} kB"
-kill $pid; wait $pid 2>/dev/null || true
+aiming() { # program: "share-of-one-core-in-% peak-kB"
+    "$1" >/dev/null 2>&1 &
+    pid=$!
+    answer Tambrelune; sleep 0.5   # welcome
+    answer Tambrelune; sleep 0.5   # speed: "Moyenne"
+    answer Vortamise; sleep 1      # "Vise la ..."
+    ticks() { awk '{print $14 + $15}' /proc/$pid/stat; }
+    hz=$(getconf CLK_TCK)
+    t0=$(ticks); s0=$(now_ms)
+    sleep 20
+    t1=$(ticks); s1=$(now_ms)
+    echo "$(echo "scale=2; 100 * ($t1 - $t0) / $hz / (($s1 - $s0) / 1000)" | bc)" \
+        "$(awk '/VmHWM/ {print $2}' /proc/$pid/status)"
+    kill $pid; wait $pid 2>/dev/null || true
+}
+games=("${programs[@]:1}")
+cpu_rounds=${CPU_ROUNDS:-1}
+: >"$runs"
+for ((r = 0; r < cpu_rounds; r++)); do
+    order=$(printf '%s\n' "${!games[@]}")
+    [ $((r % 2)) -eq 1 ] && order=$(echo "$order" | tac)
+    for i in $order; do
+        IFS='|' read -r program _ name <<<"${games[$i]}"
+        echo "$name|$(aiming "$program")" >>"$runs"
+    done
+done
+awk -F'|' -v rounds="$cpu_rounds" '
+    function median(list, count,    i, j, v, a) {
+        for (i = 1; i <= count; i++) a[i] = list[i]
+        for (i = 2; i <= count; i++)
+            for (j = i; j > 1 && a[j - 1] > a[j]; j--) { v = a[j]; a[j] = a[j - 1]; a[j - 1] = v }
+        return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
+    }
+    {
+        split($2, f, " ")
+        if (!($1 in n)) names[++count] = $1
+        k = ++n[$1]; cpu[$1, k] = f[1]; kb[$1, k] = f[2]
+    }
+    END {
+        for (i = 1; i <= count; i++) {
+            name = names[i]
+            for (k = 1; k <= n[name]; k++) { c[k] = cpu[name, k]; b[k] = kb[name, k] }
+            printf "CPU while aiming at Moyenne for 20 s: %s %.2f%% of one core (median of %d)\n",
+                name, median(c, n[name]), rounds
+            printf "peak memory after 20 s of play: %s %d kB\n", name, median(b, n[name])
+        }
+    }' "$runs"
+rm -f "$runs"
 
 "$build/bench/tick_rate"
