@@ -54,6 +54,35 @@ void TickFormWithArrow(benchmark::State& state) {
     }
 }
 
+// The pixels a tick itself writes while the arrow swings, on a maximised
+// 1280 x 791 window at x 1 and x 2: the last arrow wiped off and the next one
+// drawn, nothing presented. Between two ticks of the game, 25 ms apart, the
+// processor's caches go to other work: with the second argument 1, each tick
+// starts from memory that has left them, as in the game.
+void TickPixels(benchmark::State& state) {
+    const auto scale = static_cast<double>(state.range(0));
+    const bool cold = state.range(1) != 0;
+    std::vector<std::uint8_t> otherWork(cold ? std::size_t{64} << 20 : 0);
+    drawing::BackSurface surface;
+    surface.Create(QSize(1280, 791), scale);
+    const auto picture = *drawing::LoadArrowPicture();
+    int angle = -64, step = 1;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            std::memset(otherWork.data(), angle & 0xff, otherWork.size());
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+        }
+        surface.DrawBoard(game::BoardForm::Tick, State.TargetNames, 1280);
+        surface.DrawArrow(644, 791 + 84 - 200, angle, picture);
+        benchmark::DoNotOptimize(surface.TakeChangedPixels());
+        angle += step;
+        if (angle == 64 || angle == -64)
+            step = -step;
+    }
+}
+
 void QuestionStartForm(benchmark::State& state) {
     const QSize size = SizeOf(state);
     drawing::BackSurface surface;
@@ -121,6 +150,7 @@ public:
 
 BENCHMARK(Floor)->Args({688, 400})->Args({3840, 2110});
 BENCHMARK(TickFormWithArrow)->Args({688, 400})->Args({3840, 2110});
+BENCHMARK(TickPixels)->ArgsProduct({{1, 2}, {0, 1}});
 BENCHMARK(QuestionStartForm)->Args({688, 400})->Args({3840, 2110});
 BENCHMARK(ArrowFixedPoint)->Arg(1)->Arg(2);
 BENCHMARK(ArrowFixedPointInItsBox)->Arg(1)->Arg(2);
