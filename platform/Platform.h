@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QWidget;
@@ -46,11 +50,12 @@ public:
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    // Puts width x height 32-bit pixels (0x00RRGGBB, rows `stride` pixels
-    // apart) at device position (x, y) of the window. False when it cannot:
+    // Puts rectangles of a picture of 32-bit pixels (0x00RRGGBB, rows
+    // `stride` pixels apart) into the window, the picture's top left corner
+    // at device position `at`: all of them or none. False when it cannot:
     // the caller then paints through Qt.
-    bool Put(QWidget* window, const std::uint32_t* pixels, int stride, int x, int y, int width,
-             int height);
+    bool Put(QWidget* window, const std::uint32_t* pixels, int stride, QPoint at,
+             std::span<const QRect> rects);
 
 private:
     class Impl;

@@ -38,14 +38,18 @@ bool DrawArea::CanDraw() {
 }
 
 void DrawArea::Present() {
-    // Only what changed since the last frame goes to the screen.
-    const drawing::PixelRect changed = surface_.TakeChangedPixels();
-    if (!presenting_ || changed.Empty() || PutStraight(changed))
+    // Only what changed since the last frame goes to the screen: on X11 band
+    // by band of rows, through Qt as one rectangle.
+    surface_.TakeChangedBands(changed_);
+    if (!presenting_ || changed_.empty() || PutStraight())
         return;
-    update(surface_.Logical(changed));
+    drawing::PixelRect all;
+    for (const drawing::PixelRect& band : changed_)
+        all = all.United(band);
+    update(surface_.Logical(all));
 }
 
-bool DrawArea::PutStraight(const drawing::PixelRect& changed) {
+bool DrawArea::PutStraight() {
     // Qt's copy of the window may keep an older frame here: the window
     // system's repaints are painted from the surface again (see TForm1's
     // expose filter), never shown from that copy.
@@ -54,10 +58,12 @@ bool DrawArea::PutStraight(const drawing::PixelRect& changed) {
         return false;
     const QImage& image = surface_.Image();
     const QPoint at = mapTo(top, QPoint(0, 0)) * surface_.Scale();
-    const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.constScanLine(changed.top));
-    const int stride = static_cast<int>(image.bytesPerLine() / 4);
-    return presenter_.Put(top, pixels + changed.left, stride, at.x() + changed.left,
-                          at.y() + changed.top, changed.Width(), changed.Height());
+    rects_.clear();
+    rects_.reserve(changed_.capacity());
+    for (const drawing::PixelRect& band : changed_)
+        rects_.emplace_back(band.left, band.top, band.Width(), band.Height());
+    return presenter_.Put(top, reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                          static_cast<int>(image.bytesPerLine() / 4), at, rects_);
 }
 
 void DrawArea::FillBlack() {

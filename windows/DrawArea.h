@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 // The drawing area: owns the back surface and shows it, unscaled, at its top
 // left corner. Present copies what changed since the last frame to the
 // screen; every repaint the window system asks for copies what it asks for.
@@ -43,10 +45,14 @@ private:
     bool RecreateOrSay();
 
     // On X11, small frames go to the screen without Qt's painting.
-    bool PutStraight(const drawing::PixelRect& changed);
+    bool PutStraight();
 
     drawing::BackSurface surface_;
     platform::Presenter presenter_;
+    // What the frame being presented changed, kept from frame to frame so
+    // that presenting allocates nothing.
+    std::vector<drawing::PixelRect> changed_;
+    std::vector<QRect> rects_;
     bool initialized_ = false;
     bool presenting_ = true;
 };

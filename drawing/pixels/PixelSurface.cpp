@@ -12,6 +12,7 @@ bool PixelSurface::Create(int logicalWidth, int logicalHeight, double scale) {
     const int width = std::max(1, DeviceLength(logicalWidth, scale_));
     const int height = std::max(1, DeviceLength(logicalHeight, scale_));
     pixels_ = {};
+    bands_ = {};
     tickBoard_ = {};
     tickBoardWidth_ = -1;
     onTickBoard_ = false;
@@ -21,8 +22,10 @@ bool PixelSurface::Create(int logicalWidth, int logicalHeight, double scale) {
         return false;
     try {
         pixels_.resize(static_cast<std::size_t>(width) * height);
+        bands_.resize(static_cast<std::size_t>((height + BandRows - 1) / BandRows));
     } catch (const std::bad_alloc&) {
         pixels_ = {};
+        bands_ = {};
         return false;
     }
     width_ = width;
@@ -73,12 +76,14 @@ void PixelSurface::DrawBoard(game::BoardForm form,
             const DrawnArrow& a = arrowsSinceTickBoard_[i];
             spans_.Visit(a.x, a.y, a.angle, a.box, [&](int v, int left, int right) {
                 std::copy(cache.Row(v) + left, cache.Row(v) + right, view.Row(v) + left);
+                ChangedRun(v, left, right);
             });
         }
+        changed_ = changed_.United(restore);
     } else {
         CopyRect(View(), cache, restore);
+        Changed(restore);
     }
-    Changed(restore);
     onTickBoard_ = true;
     coveredSinceTickBoard_ = {};
     arrowCount_ = 0;
@@ -98,13 +103,47 @@ void PixelSurface::DrawArrow(int x, int y, int angle, const ArrowPicture& pictur
             arrowsSinceTickBoard_[arrowCount_] = {x, y, angle, box};
         arrowCount_ = std::min(arrowCount_ + 1, arrowsSinceTickBoard_.size() + 1);
     }
-    Changed(box);
+    spans_.Visit(x, y, angle, box, [&](int v, int left, int right) { ChangedRun(v, left, right); });
+    changed_ = changed_.United(box);
+}
+
+void PixelSurface::Changed(const PixelRect& rect) {
+    if (rect.Empty())
+        return;
+    changed_ = changed_.United(rect);
+    for (int top = rect.top / BandRows * BandRows; top < rect.bottom; top += BandRows) {
+        PixelRect& band = bands_[static_cast<std::size_t>(top / BandRows)];
+        band = band.United({rect.left, std::max(top, rect.top), rect.right,
+                            std::min(top + BandRows, rect.bottom)});
+    }
 }
 
 PixelRect PixelSurface::TakeChanged() {
     const PixelRect changed = changed_;
     changed_ = {};
+    std::fill(bands_.begin(), bands_.end(), PixelRect{});
     return changed;
+}
+
+void PixelSurface::TakeChangedBands(std::vector<PixelRect>& bands) {
+    bands.clear();
+    bands.reserve(bands_.size()); // once: the same size after
+    if (changed_.Empty())
+        return;
+    for (int b = changed_.top / BandRows; b * BandRows < changed_.bottom; ++b) {
+        PixelRect& band = bands_[static_cast<std::size_t>(b)];
+        if (band.Empty())
+            continue;
+        // A band as wide as the one above it goes with it: one rectangle
+        // for a whole board, or for a straight arrow.
+        if (!bands.empty() && bands.back().bottom == band.top && bands.back().left == band.left &&
+            bands.back().right == band.right)
+            bands.back().bottom = band.bottom;
+        else
+            bands.push_back(band);
+        band = {};
+    }
+    changed_ = {};
 }
 
 void PixelSurface::PaintBoard(const PixelView& view, game::BoardForm form,

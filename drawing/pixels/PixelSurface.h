@@ -15,7 +15,9 @@ namespace drawing {
 
 // The back surface: a buffer at device pixels that persists from frame to
 // frame, and the board in its two forms. It remembers which pixels changed
-// since the last present, so that presenting can copy only those.
+// since the last present, so that presenting can copy only those: as one
+// rectangle, or band by band of rows, where a turned arrow leaves much less
+// than its box.
 class PixelSurface {
 public:
     // The largest side a surface may have, as a graphics card limits its
@@ -45,18 +47,29 @@ public:
 
     // The device pixels changed since the last call, and forgets them.
     PixelRect TakeChanged();
+    // The same, band by band: for each band of BandRows rows holding
+    // changed pixels, the rectangle of those rows around them, top down.
+    // `bands` keeps its memory from call to call.
+    void TakeChangedBands(std::vector<PixelRect>& bands);
+    static constexpr int BandRows = 32;
 
 private:
     void PaintBoard(const PixelView& view, game::BoardForm form,
                     const std::array<std::string, game::TargetCount>& names, int clientWidth,
                     LabelPainter& labels) const;
-    void Changed(const PixelRect& rect) { changed_ = changed_.United(rect); }
+    void Changed(const PixelRect& rect);
+    // The pixels [left, right) of row v changed.
+    void ChangedRun(int v, int left, int right) {
+        PixelRect& band = bands_[static_cast<std::size_t>(v / BandRows)];
+        band = band.United({left, v, right, v + 1});
+    }
 
     std::vector<std::uint32_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1.0;
-    PixelRect changed_;
+    PixelRect changed_;            // the box of all that changed
+    std::vector<PixelRect> bands_; // and what changed in each band of rows
 
     std::vector<std::uint32_t> tickBoard_;
     int tickBoardWidth_ = -1;

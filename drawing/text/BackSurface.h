@@ -58,6 +58,8 @@ public:
     QRect TakeChanged() { return Logical(TakeChangedPixels()); }
     // The same in device pixels.
     PixelRect TakeChangedPixels() { return pixels_.TakeChanged(); }
+    // The same band by band of rows (see PixelSurface).
+    void TakeChangedBands(std::vector<PixelRect>& bands) { pixels_.TakeChangedBands(bands); }
     // The logical rectangle holding a rectangle of device pixels.
     QRect Logical(const PixelRect& r) const;
 

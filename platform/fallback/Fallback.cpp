@@ -27,7 +27,7 @@ Presenter::Presenter() = default;
 
 Presenter::~Presenter() = default;
 
-bool Presenter::Put(QWidget*, const std::uint32_t*, int, int, int, int, int) {
+bool Presenter::Put(QWidget*, const std::uint32_t*, int, QPoint, std::span<const QRect>) {
     return false;
 }
 

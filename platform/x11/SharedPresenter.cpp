@@ -55,11 +55,17 @@ SharedPresenter::~SharedPresenter() {
     Detach();
 }
 
-bool SharedPresenter::Put(QWidget* window, const std::uint32_t* pixels, int stride, int x, int y,
-                          int width, int height) {
-    const std::size_t bytes =
-        std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (unusable_ || width <= 0 || height <= 0 || bytes > SegmentBytes || x < 0 || y < 0)
+bool SharedPresenter::Put(QWidget* window, const std::uint32_t* pixels, int stride, QPoint at,
+                          std::span<const QRect> rects) {
+    std::size_t bytes = 0;
+    for (const QRect& r : rects) {
+        if (r.isEmpty() || r.left() < 0 || r.top() < 0 || at.x() + r.left() < 0 ||
+            at.y() + r.top() < 0)
+            return false;
+        bytes += std::size_t{4} * static_cast<std::size_t>(r.width()) *
+                 static_cast<std::size_t>(r.height());
+    }
+    if (unusable_ || rects.empty() || bytes > SegmentBytes)
         return false;
     xcb_connection_t* c = Connection();
     if (!c) {
@@ -73,16 +79,27 @@ bool SharedPresenter::Put(QWidget* window, const std::uint32_t* pixels, int stri
 
     WaitForPreviousPut();
     auto* out = static_cast<std::uint8_t*>(memory_);
-    const std::size_t rowBytes = std::size_t{4} * static_cast<std::size_t>(width);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(out + rowBytes * static_cast<std::size_t>(row),
-                    pixels + static_cast<std::ptrdiff_t>(row) * stride, rowBytes);
-    const xcb_void_cookie_t put = xcb_shm_put_image(
-        c, static_cast<xcb_window_t>(window_), gc_, static_cast<std::uint16_t>(width),
-        static_cast<std::uint16_t>(height), 0, 0, static_cast<std::uint16_t>(width),
-        static_cast<std::uint16_t>(height), static_cast<std::int16_t>(x),
-        static_cast<std::int16_t>(y), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment_, 0);
-    lastPut_ = static_cast<std::uint16_t>(put.sequence);
+    std::uint32_t offset = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const QRect& r = rects[i];
+        const std::size_t rowBytes = std::size_t{4} * static_cast<std::size_t>(r.width());
+        for (int row = 0; row < r.height(); ++row)
+            std::memcpy(out + offset + rowBytes * static_cast<std::size_t>(row),
+                        pixels + static_cast<std::ptrdiff_t>(r.top() + row) * stride + r.left(),
+                        rowBytes);
+        // The server handles the puts in order: only the last one says when
+        // it is done, and then all of them are.
+        const bool last = i + 1 == rects.size();
+        const xcb_void_cookie_t put = xcb_shm_put_image(
+            c, static_cast<xcb_window_t>(window_), gc_, static_cast<std::uint16_t>(r.width()),
+            static_cast<std::uint16_t>(r.height()), 0, 0, static_cast<std::uint16_t>(r.width()),
+            static_cast<std::uint16_t>(r.height()), static_cast<std::int16_t>(at.x() + r.left()),
+            static_cast<std::int16_t>(at.y() + r.top()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP,
+            last ? 1 : 0, segment_, offset);
+        if (last)
+            lastPut_ = static_cast<std::uint16_t>(put.sequence);
+        offset += static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(r.height()));
+    }
     xcb_flush(c);
     return true;
 }
@@ -221,9 +238,9 @@ Presenter::Presenter()
 
 Presenter::~Presenter() = default;
 
-bool Presenter::Put(QWidget* window, const std::uint32_t* pixels, int stride, int x, int y,
-                    int width, int height) {
-    return impl_->Put(window, pixels, stride, x, y, width, height);
+bool Presenter::Put(QWidget* window, const std::uint32_t* pixels, int stride, QPoint at,
+                    std::span<const QRect> rects) {
+    return impl_->Put(window, pixels, stride, at, rects);
 }
 
 } // namespace platform

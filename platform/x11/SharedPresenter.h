@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QPoint>
+#include <QRect>
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 class QWidget;
 
@@ -11,16 +14,16 @@ namespace platform::x11 {
 
 // Puts rectangles of the back surface straight into the main window through
 // memory shared with the X server (a memfd passed to it): one request a
-// frame and no round trip. Qt's backing store would paint the rectangle into
-// an image of its own, wait for the server to be done with the previous
+// rectangle, laid one after the other in the memory, and no round trip. Qt's backing store would
+// paint the rectangle into an image of its own, wait for the server to be done with the previous
 // frame, then put it the same way: most of a small frame's cost.
 //
 // It works on a local X11 display whose shared memory takes file descriptors
 // (MIT-SHM 1.2: Xorg, Xvfb and Xwayland have it), for a window of 24-bit true
 // colour laid out as the surface's pixels (0x00RRGGBB, low byte first).
-// Anywhere else Put answers false and sends nothing; so does a rectangle
-// bigger than the segment (a whole board on a huge window, which is rare):
-// the caller then repaints through Qt.
+// Anywhere else Put answers false and sends nothing; so do rectangles
+// bigger than the segment together (a whole board on a huge window, which is
+// rare): the caller then repaints through Qt.
 class SharedPresenter : private QAbstractNativeEventFilter {
 public:
     SharedPresenter();
@@ -28,10 +31,11 @@ public:
     SharedPresenter(const SharedPresenter&) = delete;
     SharedPresenter& operator=(const SharedPresenter&) = delete;
 
-    // Puts width x height pixels (rows `stride` pixels apart) at device
-    // position (x, y) of the window. False when it cannot.
-    bool Put(QWidget* window, const std::uint32_t* pixels, int stride, int x, int y, int width,
-             int height);
+    // Puts the rectangles `rects` of a picture (rows `stride` pixels apart)
+    // whose top left corner lies at device position `at` of the window.
+    // False when it cannot; then nothing was sent.
+    bool Put(QWidget* window, const std::uint32_t* pixels, int stride, QPoint at,
+             std::span<const QRect> rects);
 
     // The most bytes a single put can carry.
     static constexpr std::size_t SegmentBytes = std::size_t{4} << 20;
@@ -53,7 +57,8 @@ private:
     void* memory_ = nullptr;
     std::uint8_t completionEvent_ = 0;
     // The sequence numbers (low 16 bits, as events carry them) of the last
-    // put and of the last put the server has finished with.
+    // put of a frame, the one that asks to be told when it is done, and of
+    // the last such put the server has finished with.
     std::uint16_t lastPut_ = 0;
     std::uint16_t lastDone_ = 0;
 };

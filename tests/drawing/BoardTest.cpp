@@ -282,6 +282,57 @@ TEST_F(Board, WhatChangedCoversEveryFrame) {
     EXPECT_EQ(surface.TakeChanged(), all);
 }
 
+TEST_F(Board, ChangedBandsHoldEveryChangedPixelAndLittleElse) {
+    // Presenting on X11 sends what changed band by band of rows: every pixel
+    // that differs from the previous frame must lie in a band, bands never
+    // overlap, and a turned arrow sends much less than its box. A whole
+    // board goes as one rectangle.
+    const auto picture = ArrowFromFile();
+    std::vector<PixelRect> bands;
+    for (const double scale : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        Draw(BoardForm::Tick, 688, 400, scale);
+        const PixelRect all{0, 0, surface.Width(), surface.Height()};
+        surface.TakeChangedBands(bands);
+        EXPECT_EQ(bands, std::vector<PixelRect>{all});
+        for (int angle = -64; angle <= 64; angle += 4) {
+            SCOPED_TRACE(angle);
+            const auto before = Copy();
+            surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+            surface.DrawArrow(348, 284, angle, picture);
+            if (angle % 16 == 0) // a flight's arrow too, across the right edge
+                surface.DrawArrow(680, 100, -angle, picture);
+            surface.TakeChangedBands(bands);
+            std::vector<int> inBands(static_cast<std::size_t>(all.right) * all.bottom);
+            long area = 0;
+            PixelRect box; // what one rectangle would send
+            for (const PixelRect& b : bands) {
+                box = box.United(b);
+                area += static_cast<long>(b.Width()) * b.Height();
+                for (int y = b.top; y < b.bottom; ++y)
+                    for (int x = b.left; x < b.right; ++x)
+                        ++inBands[static_cast<std::size_t>(y) * all.right + x];
+            }
+            const auto after = Copy();
+            int outside = 0, twice = 0;
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                outside += after[i] != before[i] && inBands[i] == 0;
+                twice += inBands[i] > 1;
+            }
+            EXPECT_EQ(outside, 0) << "changed pixels outside the bands";
+            EXPECT_EQ(twice, 0) << "pixels sent twice";
+            if (angle == 40 || angle == -40) { // a diagonal arrow alone: under half its box
+                EXPECT_LT(area, static_cast<long>(box.Width()) * box.Height() / 2);
+            }
+        }
+        surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
+        surface.TakeChangedBands(bands);
+        EXPECT_EQ(bands, std::vector<PixelRect>{all});
+        surface.TakeChangedBands(bands);
+        EXPECT_TRUE(bands.empty());
+    }
+}
+
 TEST(PixelRect, UnitesAndIntersectsAndAnEmptyOneAddsNothing) {
     const PixelRect a{0, 0, 10, 10}, b{5, 5, 20, 8}, empty{};
     EXPECT_EQ(a.United(b), (PixelRect{0, 0, 20, 10}));

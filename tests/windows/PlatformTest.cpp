@@ -22,6 +22,7 @@ TEST(Platform, WithoutAWindowSystemToAskEveryAnswerIsDontKnow) {
     EXPECT_EQ(window.size(), QSize(40, 30)) << "no title bar of the game's where none is needed";
     const std::vector<std::uint32_t> pixels(std::size_t{40} * 30, 0xFFFFFF00);
     platform::Presenter presenter;
-    EXPECT_FALSE(presenter.Put(&window, pixels.data(), 40, 0, 0, 40, 30))
+    const QRect all(0, 0, 40, 30);
+    EXPECT_FALSE(presenter.Put(&window, pixels.data(), 40, QPoint(0, 0), {&all, 1}))
         << "frames go through Qt's painting";
 }
