@@ -3,9 +3,60 @@
 #include "Geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace drawing {
+
+namespace {
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+constexpr std::size_t LargePage = std::size_t{2} << 20;
+
+std::size_t InLargePages(std::size_t bytes) {
+    return (bytes + LargePage - 1) / LargePage * LargePage;
+}
+#endif
+
+} // namespace
+
+void* AllocateSurfaceMemory(std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= LargePage) {
+        // Mapped with a large page's room to spare, then cut to a large
+        // page's boundary at both ends.
+        const std::size_t size = InLargePages(bytes);
+        void* mapped = mmap(nullptr, size + LargePage, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t aligned = (start + LargePage - 1) / LargePage * LargePage;
+        if (aligned > start)
+            munmap(mapped, aligned - start);
+        if (const std::uintptr_t end = start + size + LargePage; end > aligned + size)
+            munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+        // Only a wish: where the system has no large pages, small ones serve.
+        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(aligned);
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void FreeSurfaceMemory(void* memory, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= LargePage) {
+        munmap(memory, InLargePages(bytes));
+        return;
+    }
+#endif
+    ::operator delete(memory);
+}
 
 bool PixelSurface::Create(int logicalWidth, int logicalHeight, double scale) {
     scale_ = scale > 0 ? scale : 1.0;
