@@ -34,15 +34,16 @@ void* AllocateSurfaceMemory(std::size_t bytes) {
                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             throw std::bad_alloc();
-        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-        const std::uintptr_t aligned = (start + LargePage - 1) / LargePage * LargePage;
-        if (aligned > start)
-            munmap(mapped, aligned - start);
-        if (const std::uintptr_t end = start + size + LargePage; end > aligned + size)
-            munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+        auto* const from = static_cast<char*>(mapped);
+        const std::size_t skip =
+            (LargePage - reinterpret_cast<std::uintptr_t>(mapped) % LargePage) % LargePage;
+        char* const aligned = from + skip;
+        if (skip > 0)
+            munmap(from, skip);
+        munmap(aligned + size, LargePage - skip);
         // Only a wish: where the system has no large pages, small ones serve.
-        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-        return reinterpret_cast<void*>(aligned);
+        madvise(aligned, size, MADV_HUGEPAGE);
+        return aligned;
     }
 #endif
     return ::operator new(bytes);
