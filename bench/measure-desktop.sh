@@ -43,24 +43,36 @@ programs=("$build/bench/minimal_window|Minimal|minimal Qt window" "$build/window
 for dir in "${@:2}"; do
     programs+=("$(cd "$dir" && pwd)/windows/tambrelune|Tambrelune|game [$(basename "$dir")]")
 done
-rounds=${ROUNDS:-7}
-runs=$(mktemp)
-for ((r = 0; r < rounds; r++)); do
-    order=$(printf '%s\n' "${!programs[@]}")
-    [ $((r % 2)) -eq 1 ] && order=$(echo "$order" | tac)
-    for i in $order; do
-        IFS='|' read -r program title name <<<"${programs[$i]}"
-        echo "$name|$(startup "$program" "$title")" >>"$runs"
+# Runs MEASURE (a function taking a program and its window title) on each
+# program of the list, ROUNDS times, taking turns in an order that turns
+# round each round; prints "name|figures" lines.
+in_rounds() { # ROUNDS MEASURE "program|title|name"...
+    local count=$1 measure=$2
+    shift 2
+    local list=("$@") order i program title name
+    for ((r = 0; r < count; r++)); do
+        order=$(printf '%s\n' "${!list[@]}")
+        [ $((r % 2)) -eq 1 ] && order=$(echo "$order" | tac)
+        for i in $order; do
+            IFS='|' read -r program title name <<<"${list[$i]}"
+            echo "$name|$($measure "$program" "$title")"
+        done
     done
-done
-# The median of each program's rounds, and its ratio to the empty window's.
-awk -F'|' -v rounds="$rounds" '
+}
+# The median of a list of count numbers, for awk.
+median='
     function median(list, count,    i, j, v, a) {
         for (i = 1; i <= count; i++) a[i] = list[i]
         for (i = 2; i <= count; i++)
             for (j = i; j > 1 && a[j - 1] > a[j]; j--) { v = a[j]; a[j] = a[j - 1]; a[j - 1] = v }
         return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
     }
+'
+rounds=${ROUNDS:-7}
+runs=$(mktemp)
+in_rounds "$rounds" startup "${programs[@]}" >"$runs"
+# The median of each program's rounds, and its ratio to the empty window's.
+awk -F'|' -v rounds="$rounds" "$median"'
     {
         split($2, f, " ")
         if (!($1 in n)) names[++count] = $1
@@ -102,24 +114,9 @@ aiming() { # program: "share-of-one-core-in-% peak-kB"
         "$(awk '/VmHWM/ {print $2}' /proc/$pid/status)"
     kill $pid; wait $pid 2>/dev/null || true
 }
-games=("${programs[@]:1}")
 cpu_rounds=${CPU_ROUNDS:-1}
-: >"$runs"
-for ((r = 0; r < cpu_rounds; r++)); do
-    order=$(printf '%s\n' "${!games[@]}")
-    [ $((r % 2)) -eq 1 ] && order=$(echo "$order" | tac)
-    for i in $order; do
-        IFS='|' read -r program _ name <<<"${games[$i]}"
-        echo "$name|$(aiming "$program")" >>"$runs"
-    done
-done
-awk -F'|' -v rounds="$cpu_rounds" '
-    function median(list, count,    i, j, v, a) {
-        for (i = 1; i <= count; i++) a[i] = list[i]
-        for (i = 2; i <= count; i++)
-            for (j = i; j > 1 && a[j - 1] > a[j]; j--) { v = a[j]; a[j] = a[j - 1]; a[j - 1] = v }
-        return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
-    }
+in_rounds "$cpu_rounds" aiming "${programs[@]:1}" >"$runs"
+awk -F'|' -v rounds="$cpu_rounds" "$median"'
     {
         split($2, f, " ")
         if (!($1 in n)) names[++count] = $1

@@ -49,7 +49,7 @@ void* AllocateSurfaceMemory(std::size_t bytes) {
     return ::operator new(bytes);
 }
 
-void FreeSurfaceMemory(void* memory, std::size_t bytes) {
+void FreeSurfaceMemory(void* memory, [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes >= LargePage) {
         munmap(memory, InLargePages(bytes));
