@@ -7,7 +7,6 @@ namespace game {
 
 namespace {
 
-constexpr int AngleLimit = 64;
 constexpr int QuarterTurn = 64;
 constexpr double FlightStepPixels = 8.0;
 constexpr double TipDistance = 144.0; // half the arrow picture's length

@@ -7,6 +7,9 @@
 
 namespace game {
 
+// The arrow aims and flies at angles from -AngleLimit to AngleLimit.
+inline constexpr int AngleLimit = 64;
+
 constexpr int TargetCount = 6;
 constexpr int QuestionCount = 4;
 

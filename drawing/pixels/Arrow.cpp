@@ -72,7 +72,7 @@ ArrowPicture ArrowPicture::FromBmp(std::span<const std::uint8_t> bytes) {
         const std::uint8_t* line = bytes.data() + offset + stored * RowBytes;
         for (int column = 0; column < Width; ++column) {
             const std::uint8_t* bgr = line + static_cast<std::ptrdiff_t>(column) * 3;
-            pixels[row * Width + column] = 0xFF000000u | bgr[2] << 16 | bgr[1] << 8 | bgr[0];
+            pixels[row * Width + column] = Opaque(bgr[2], bgr[1], bgr[0]);
         }
     }
     return FromPixels(pixels);

@@ -117,6 +117,7 @@ void PixelSurface::DrawBoard(game::BoardForm form,
             return;
         }
         PaintBoard({tickBoard_.data(), width_, height_, width_}, form, names, clientWidth, labels);
+        ++tickBoardVersion_;
         tickBoardWidth_ = clientWidth;
         tickBoardNames_ = names;
     }

@@ -71,6 +71,18 @@ public:
     void TakeChangedBands(std::vector<PixelRect>& bands);
     static constexpr int BandRows = 32;
 
+    // While the surface holds the cached tick form with only arrows over it:
+    // that form's pixels (the surface's size, without the arrows), else null.
+    // A front end that shows the arrows apart from the board puts the form
+    // once and then, each frame, only the box of the arrows over it.
+    const std::uint32_t* BoardUnderArrows() const {
+        return onTickBoard_ ? tickBoard_.data() : nullptr;
+    }
+    // The box of the arrows drawn over that form since it was last restored.
+    PixelRect ArrowsBox() const { return onTickBoard_ ? coveredSinceTickBoard_ : PixelRect{}; }
+    // Changes whenever the cached tick form is drawn again.
+    unsigned BoardVersion() const { return tickBoardVersion_; }
+
 private:
     void PaintBoard(const PixelView& view, game::BoardForm form,
                     const std::array<std::string, game::TargetCount>& names, int clientWidth,
@@ -92,6 +104,7 @@ private:
     SurfacePixels tickBoard_;
     int tickBoardWidth_ = -1;
     std::array<std::string, game::TargetCount> tickBoardNames_;
+    unsigned tickBoardVersion_ = 0;
     // While the surface holds the cached tick form plus arrows only, true,
     // with the part the arrows covered: the next tick form restores that part,
     // run by run for the arrows it remembers (a tick draws one), the whole box

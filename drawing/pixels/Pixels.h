@@ -15,10 +15,22 @@
 
 namespace drawing {
 
-// Colours of the board, as raw pixel values of a 32-bit surface (0xAARRGGBB).
-inline constexpr std::uint32_t Yellow = 0xFFFFFF00;
-inline constexpr std::uint32_t Red = 0xFFFF0000;
-inline constexpr std::uint32_t Black = 0xFF000000;
+// An opaque colour as a raw pixel value of a 32-bit surface. The desktop's
+// window systems take words of 0xAARRGGBB (B, G, R, A in memory); the page's
+// canvas takes R, G, B, A in memory, so the page keeps its surface in that
+// order and puts it on the canvas as it stands.
+constexpr std::uint32_t Opaque(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+#ifdef __EMSCRIPTEN__
+    return 0xFF000000u | b << 16 | g << 8 | r;
+#else
+    return 0xFF000000u | r << 16 | g << 8 | b;
+#endif
+}
+
+// Colours of the board.
+inline constexpr std::uint32_t Yellow = Opaque(0xFF, 0xFF, 0x00);
+inline constexpr std::uint32_t Red = Opaque(0xFF, 0x00, 0x00);
+inline constexpr std::uint32_t Black = Opaque(0x00, 0x00, 0x00);
 
 // A rectangle of device pixels, right and bottom exclusive.
 struct PixelRect {

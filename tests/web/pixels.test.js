@@ -66,3 +66,51 @@ for (const [[width, height, scale], [logicalWidth, logicalHeight, logicalScale]]
     await player.close();
   });
 }
+
+// While the arrow swings, the board and the arrow are on two canvases, the
+// arrow's laid over the board's where the arrow is. What the screen shows of
+// the board is the board the eye sees: the two meet to the pixel, whatever the
+// zoom and the density.
+for (const [width, height, scale] of [[688, 450, 1], [688, 450, 1.5], [688, 450, 2]]) {
+  test(`on screen, the arrow lies on the board to the pixel: ${width} x ${height} at ${scale}`,
+    { timeout: 120000 }, async () => {
+      const player = await openGame(env.browser, env.url, { width, height, scale });
+      await player.newGame(speeds.moyenne);
+      await player.answer(await player.dialog());
+      const board = await player.page.$eval('#board', (c) => [c.width, c.height]);
+      const facts = reference(width, height, scale, [-40]);
+      assert.deepEqual(board, [facts.width, facts.height]);
+      await player.watch(facts);
+      await player.catchAngles([-40]);
+      await player.page.evaluate(() => {
+        document.getElementById('full-screen').hidden = true; // in the board's corner
+        window.tambreluneFrames.hold();
+        return window.tambreluneFrames.still();
+      });
+      const shown = await player.page.evaluate(() => !document.getElementById('arrows').hidden);
+      assert.ok(shown, 'the arrows\' canvas does not show while the arrow swings');
+      const seen = await player.frame();
+      // The whole page (a clip would resize it), the board in its top left corner.
+      const screen = await player.page.screenshot({ encoding: 'base64' });
+      const onScreen = Buffer.from(await player.page.evaluate(async (png, w, h) => {
+        const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const context = new OffscreenCanvas(w, h).getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        const data = context.getImageData(0, 0, w, h).data;
+        let binary = '';
+        for (let i = 0; i < data.length; i += 0x8000)
+          binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+        return btoa(binary);
+      }, screen, facts.width, facts.height), 'base64');
+      assert.equal(onScreen.length, seen.length);
+      const differ = [];
+      for (let i = 0; i < seen.length; i += 4) {
+        if (onScreen.readUInt32LE(i) !== seen.readUInt32LE(i))
+          differ.push([(i / 4) % facts.width, Math.floor(i / 4 / facts.width)]);
+      }
+      assert.deepEqual(differ.slice(0, 5), [], `${differ.length} pixels differ on screen`);
+      await player.page.evaluate(() => window.tambreluneFrames.release());
+      await player.close();
+    });
+}

@@ -1,18 +1,30 @@
-// The board's canvas and the labels' text. The game draws every pixel of the
-// board into its own surface; the canvas only receives what changed. Text is
-// the browser's: it measures the labels and rasterises their glyphs, whose
-// coverage the game lays over its pixels. The game says which font.
+// The board's canvases and the labels' text. The game draws every pixel of
+// the board into its own surface, in the canvas's byte order. While arrows
+// swing or fly over the board, the board's canvas keeps the board without
+// them and a canvas of their own, laid over it, shows the arrows' box: a
+// frame then costs the browser that box. The board's canvas shows a bitmap
+// handed over whole, which the browser does not copy again frame after
+// frame as it would a drawing canvas's. Text is the browser's: it measures
+// the labels and rasterises their glyphs, whose coverage the game lays over
+// its pixels. The game says which font.
 export class BoardCanvas {
   #canvas;
   #context;
+  #scratch = null; // where a board is drawn before it is handed over
+  #arrows;
+  #arrowsContext;
+  #arrowsPlaced = ''; // where the arrows' canvas lies, and at what scale
+  #arrowsDrawn = null; // the rectangle of it that shows arrows
   #measure;
   #glyphs;
   #face = '';
   #pixels = 0;
 
-  constructor(canvas) {
+  constructor(canvas, arrows) {
     this.#canvas = canvas;
-    this.#context = canvas.getContext('2d', { alpha: false });
+    this.#context = canvas.getContext('bitmaprenderer');
+    this.#arrows = arrows;
+    this.#arrowsContext = arrows.getContext('2d');
     this.#measure = document.createElement('canvas').getContext('2d');
     this.#glyphs = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
   }
@@ -50,14 +62,48 @@ export class BoardCanvas {
     for (let i = 0; i < out.length; i++) out[i] = rgba[i * 4 + 3];
   }
 
-  // Puts a rectangle of RGBA pixels on a canvas of deviceWidth x deviceHeight
-  // device pixels; a new size starts a new, black canvas.
-  putPixels(rgba, deviceWidth, deviceHeight, left, top, width, height) {
-    if (this.#canvas.width !== deviceWidth || this.#canvas.height !== deviceHeight) {
-      this.#canvas.width = deviceWidth;
-      this.#canvas.height = deviceHeight;
-    }
+  // Shows a board of width x height RGBA pixels (`rgba`, row after row).
+  showBoard(rgba, width, height) {
+    if (this.#scratch?.canvas.width !== width || this.#scratch.canvas.height !== height)
+      this.#scratch = new OffscreenCanvas(width, height).getContext('2d', { alpha: false });
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
-    this.#context.putImageData(new ImageData(pixels, width, height), left, top);
+    this.#scratch.putImageData(new ImageData(pixels, width, height), 0, 0);
+    this.#canvas.width = width;
+    this.#canvas.height = height;
+    this.#context.transferFromImageBitmap(this.#scratch.canvas.transferToImageBitmap());
+  }
+
+  // Shows the pixels of the board's rectangle `box` ([left, top, width,
+  // height] in device pixels; `rgba`, row after row) over the board, at its
+  // place, on the arrows' canvas, which lies over the board's rectangle
+  // `place` and is transparent beyond the box. An empty box hides it.
+  // `scale`: device pixels per CSS pixel of the board.
+  showArrows(rgba, box, place, scale) {
+    const canvas = this.#arrows;
+    const [left, top, width, height] = box;
+    if (width <= 0 || height <= 0) {
+      canvas.hidden = true;
+      return;
+    }
+    const [placeLeft, placeTop, placeWidth, placeHeight] = place;
+    const context = this.#arrowsContext;
+    if (canvas.width !== placeWidth || canvas.height !== placeHeight) {
+      canvas.width = placeWidth; // and cleared
+      canvas.height = placeHeight;
+      this.#arrowsDrawn = null;
+    }
+    // Moved only when the arrow leaves it: not while the arrow swings.
+    const placed = `${place} ${scale}`;
+    if (placed !== this.#arrowsPlaced) {
+      canvas.style.width = `${placeWidth / scale}px`;
+      canvas.style.height = `${placeHeight / scale}px`;
+      canvas.style.transform = `translate(${placeLeft / scale}px, ${placeTop / scale}px)`;
+      this.#arrowsPlaced = placed;
+    }
+    if (this.#arrowsDrawn) context.clearRect(...this.#arrowsDrawn);
+    this.#arrowsDrawn = [left - placeLeft, top - placeTop, width, height];
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), left - placeLeft, top - placeTop);
+    canvas.hidden = false;
   }
 }

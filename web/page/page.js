@@ -23,7 +23,7 @@ class MainWindow {
   #window = 0; // the game's window in it
   #busy = false; // a call into the game waits for the player
   #dialogs = new Dialogs(document);
-  #board = new BoardCanvas($('board'));
+  #board = new BoardCanvas($('board'), $('arrows'));
   #timer = new FrameTimer((time) => this.#call('tb_frame', time),
     (inFront) => this.#window && this.#game._tb_set_foreground(this.#window, inFront));
   #input = new LaunchInput(() => this.#dialogs.open, $('board'));
@@ -92,7 +92,8 @@ class MainWindow {
       labelFont: (face, pixels) => this.#board.labelFont(face, pixels),
       labelWidth: (text) => this.#board.labelWidth(text),
       labelCoverage: (...args) => this.#board.labelCoverage(...args),
-      putPixels: (...args) => this.#board.putPixels(...args),
+      showBoard: (...args) => this.#board.showBoard(...args),
+      showArrows: (...args) => this.#board.showArrows(...args),
       end: () => this.#end(),
     };
   }

@@ -48,12 +48,21 @@ EM_JS(bool, page_finger_on_board, (), { return Module.page.fingerOnBoard(); });
 
 EM_JS(double, page_stick_vertical, (), { return Module.page.stickVertical(); });
 
-EM_JS(void, page_put_pixels,
-      (const std::uint32_t* rgba, int deviceWidth, int deviceHeight, int left, int top, int width,
-       int height),
+EM_JS(void, page_show_board, (const std::uint32_t* surface, int width, int height), {
+    Module.page.showBoard(HEAPU8.subarray(surface, surface + width * height * 4), width, height);
+});
+
+EM_JS(void, page_show_arrows,
+      (const std::uint32_t* pixels, int left, int top, int right, int bottom, int placeLeft,
+       int placeTop, int placeRight, int placeBottom, double scale),
       {
-          Module.page.putPixels(HEAPU8.subarray(rgba, rgba + width * height * 4), deviceWidth,
-                                deviceHeight, left, top, width, height);
+          const width = right - left;
+          const height = bottom - top;
+          Module.page.showArrows(HEAPU8.subarray(pixels, pixels + width * height * 4),
+                                 [ left, top, width, height ],
+                                 [ placeLeft, placeTop, placeRight - placeLeft,
+                                   placeBottom - placeTop ],
+                                 scale);
       });
 
 EM_JS(double, page_label_font, (const char* face, int pixels), {
@@ -137,9 +146,14 @@ double StickVertical() {
     return page_stick_vertical();
 }
 
-void PutPixels(const std::uint32_t* rgba, int deviceWidth, int deviceHeight, int left, int top,
-               int width, int height) {
-    page_put_pixels(rgba, deviceWidth, deviceHeight, left, top, width, height);
+void ShowBoard(const std::uint32_t* surface, int width, int height) {
+    page_show_board(surface, width, height);
+}
+
+void ShowArrows(const std::uint32_t* pixels, drawing::PixelRect box, drawing::PixelRect place,
+                double scale) {
+    page_show_arrows(pixels, box.left, box.top, box.right, box.bottom, place.left, place.top,
+                     place.right, place.bottom, scale);
 }
 
 double LabelFont(const char* face, int pixels) {

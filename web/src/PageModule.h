@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Pixels.h"
+
 #include <cstdint>
 #include <string>
 
@@ -38,10 +40,15 @@ bool LaunchKeyHeld();
 bool FingerOnBoard();
 double StickVertical();
 
-// Puts width x height pixels (RGBA bytes) at (left, top) of a canvas of
-// deviceWidth x deviceHeight device pixels.
-void PutPixels(const std::uint32_t* rgba, int deviceWidth, int deviceHeight, int left, int top,
-               int width, int height);
+// Shows a surface of width x height device pixels (RGBA bytes) on the
+// board's canvas, which takes its size.
+void ShowBoard(const std::uint32_t* surface, int width, int height);
+// Shows the pixels of the rectangle `box` of the board (RGBA bytes, row after
+// row) over the board, at its place, on the arrows' own canvas, which lies
+// over the rectangle `place` of the board and shows nothing else; an empty
+// box shows nothing there. `scale`: device pixels per logical pixel.
+void ShowArrows(const std::uint32_t* pixels, drawing::PixelRect box, drawing::PixelRect place,
+                double scale);
 
 // The labels' font; returns its ascent in CSS pixels.
 double LabelFont(const char* face, int pixels);

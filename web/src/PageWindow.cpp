@@ -6,12 +6,48 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// 0xAARRGGBB as a word is B, G, R, A in memory; the canvas wants R, G, B, A.
-std::uint32_t ToCanvasOrder(std::uint32_t p) {
-    return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+// The largest box the arrow takes at any angle it aims or flies at, in
+// device pixels. Centred on the arrow, a canvas this large holds the arrow at
+// every angle: while it swings, the arrows' canvas stays where it is.
+std::pair<int, int> LargestArrowBox(double scale) {
+    constexpr int Far = 1 << 16; // a place no edge clips
+    const drawing::PixelView anywhere{nullptr, 4 * Far, 4 * Far, 0};
+    int width = 0;
+    int height = 0;
+    for (int angle = -game::AngleLimit; angle <= game::AngleLimit; ++angle) {
+        const drawing::PixelRect box = drawing::ArrowBounds(anywhere, Far, Far, angle, scale);
+        // Elsewhere the box's edges may round a pixel further out.
+        width = std::max(width, box.Width() + 1);
+        height = std::max(height, box.Height() + 1);
+    }
+    return {width, height};
+}
+
+// The browser lays an element out in whole CSS pixels: the arrows' canvas
+// shows its pixels one for one only where its place starts and ends on whole
+// CSS pixels. The smallest number of device pixels that makes whole CSS
+// pixels at this scale (2 at a density of 2, 9 at 2.25); 1 where no small
+// number does.
+int WholeCssPixels(double scale) {
+    for (int device = 1; device <= 64; ++device) {
+        const double css = device / scale;
+        if (std::abs(css - std::round(css)) < 1e-6)
+            return device;
+    }
+    return 1;
+}
+
+// Rounds a rectangle out to a grid of `step` device pixels.
+drawing::PixelRect OnGrid(const drawing::PixelRect& r, int step) {
+    const auto down = [step](int v) {
+        return v >= 0 ? v / step * step : -((-v + step - 1) / step * step);
+    };
+    const auto up = [&](int v) { return -down(-v); };
+    return {down(r.left), down(r.top), up(r.right), up(r.bottom)};
 }
 
 } // namespace
@@ -57,6 +93,7 @@ void PageWindow::ShowWindow() {
 }
 
 bool PageWindow::MakeSurface() {
+    arrowsPlace_ = {};
     return surface_.Create(clientWidth_, std::max(0, clientHeight_ - game::design::PanelHeight),
                            scale_);
 }
@@ -86,16 +123,42 @@ void PageWindow::Present() {
 }
 
 void PageWindow::PutOnCanvas() {
-    const drawing::PixelRect changed = surface_.TakeChanged();
-    if (changed.Empty() || !surface_.Exists())
+    if (!surface_.Exists())
         return;
-    canvasPixels_.resize(static_cast<std::size_t>(changed.Width()) * changed.Height());
-    std::uint32_t* out = canvasPixels_.data();
-    for (int y = changed.top; y < changed.bottom; ++y) {
-        const std::uint32_t* in = surface_.Data() + static_cast<std::size_t>(y) * surface_.Width();
-        for (int x = changed.left; x < changed.right; ++x)
-            *out++ = ToCanvasOrder(in[x]);
+    const int width = surface_.Width();
+    const int height = surface_.Height();
+    const bool changed = !surface_.TakeChanged().Empty();
+    const std::uint32_t* board = surface_.BoardUnderArrows();
+    if (!board) { // the surface as it stands, arrows and all
+        if (!arrowsShown_.Empty())
+            page::ShowArrows(nullptr, {}, arrowsPlace_, surface_.Scale());
+        arrowsShown_ = {};
+        if (changed || boardShown_)
+            page::ShowBoard(surface_.Data(), width, height);
+        boardShown_.reset();
+        return;
     }
-    page::PutPixels(canvasPixels_.data(), surface_.Width(), surface_.Height(), changed.left,
-                    changed.top, changed.Width(), changed.Height());
+    if (boardShown_ != surface_.BoardVersion()) {
+        page::ShowBoard(board, width, height);
+        boardShown_ = surface_.BoardVersion();
+    }
+    const drawing::PixelRect arrows = surface_.ArrowsBox();
+    if (!changed && arrows == arrowsShown_)
+        return;
+    // The box's rows one after another, as the canvas takes them.
+    arrowsPixels_.resize(static_cast<std::size_t>(arrows.Width()) * arrows.Height());
+    std::uint32_t* out = arrowsPixels_.data();
+    for (int v = arrows.top; v < arrows.bottom; ++v, out += arrows.Width()) {
+        const std::uint32_t* row = surface_.Data() + static_cast<std::size_t>(v) * width;
+        std::copy(row + arrows.left, row + arrows.right, out);
+    }
+    if (!arrows.Empty() && arrowsPlace_.Intersected(arrows) != arrows) {
+        const auto [placeWidth, placeHeight] = LargestArrowBox(surface_.Scale());
+        const int left = (arrows.left + arrows.right - placeWidth) / 2;
+        const int top = (arrows.top + arrows.bottom - placeHeight) / 2;
+        arrowsPlace_ = OnGrid({left, top, left + placeWidth, top + placeHeight},
+                              WholeCssPixels(surface_.Scale()));
+    }
+    page::ShowArrows(arrowsPixels_.data(), arrows, arrowsPlace_, surface_.Scale());
+    arrowsShown_ = arrows;
 }

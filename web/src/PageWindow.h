@@ -7,6 +7,7 @@
 #include "PixelSurface.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The main window in the page: the board's canvas, the panel with the
@@ -86,14 +87,22 @@ private:
     bool MakeSurface();
     // Asks the page for animation frames while the frame timer runs.
     void WantFrames() { page::WantFrames(pacer_.Running()); }
-    // Copies what changed on the surface to the canvas.
+    // Shows what changed on the surface. While the arrows swing or fly over
+    // the tick form, the board's canvas keeps that form and a canvas of
+    // their own shows only the arrows' box: a frame then costs the browser
+    // that box, not the whole board, however large the screen.
     void PutOnCanvas();
 
     drawing::PixelSurface surface_;
     drawing::ArrowPicture fleche_;
     CanvasLabels labels_;
     game::FramePacer pacer_;
-    std::vector<std::uint32_t> canvasPixels_; // RGBA bytes for the canvas
+    // The version of the tick form that the board's canvas shows, if it
+    // shows that form rather than the surface as it stood.
+    std::optional<unsigned> boardShown_;
+    drawing::PixelRect arrowsShown_;          // the arrows' box on their canvas
+    std::vector<std::uint32_t> arrowsPixels_; // and its pixels, row after row
+    drawing::PixelRect arrowsPlace_;          // where that canvas lies on the board
     int clientWidth_;
     int clientHeight_;
     double scale_;

@@ -12,6 +12,7 @@ export function installEye({ width, height, scale, heads }) {
   const darkGrey = 0x808080;
   const lightGrey = 0xc0c0c0;
   const canvas = document.getElementById('board');
+  const arrows = document.getElementById('arrows');
   const reader = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
   const camera = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
 
@@ -39,6 +40,19 @@ export function installEye({ width, height, scale, heads }) {
   const shots = new Map();
   let frame = 0;
 
+  // Draws into `context` the board's rectangle (left, top, w, h) of device
+  // pixels as it shows: the board's canvas, and the arrows' canvas where it
+  // lies over it.
+  function drawBoard(context, left, top, w, h) {
+    context.drawImage(canvas, left, top, w, h, 0, 0, w, h);
+    if (arrows.hidden) return;
+    const board = canvas.getBoundingClientRect();
+    const over = arrows.getBoundingClientRect();
+    const x = Math.round((over.left - board.left) * devicePixelRatio);
+    const y = Math.round((over.top - board.top) * devicePixelRatio);
+    context.drawImage(arrows, x - left, y - top);
+  }
+
   // Whether the eye looks before or after the game's tick in a frame, it sees
   // every picture: each stays at least until the next frame.
   const nextFrame = () => {
@@ -50,7 +64,7 @@ export function installEye({ width, height, scale, heads }) {
     state.frames++;
     if (canvas.width !== width || canvas.height !== height) return see(null, now);
     reader.clearRect(0, 0, right - left, bottom - top);
-    reader.drawImage(canvas, left, top, right - left, bottom - top, 0, 0, right - left, bottom - top);
+    drawBoard(reader, left, top, right - left, bottom - top);
     const data = reader.getImageData(0, 0, right - left, bottom - top).data;
     let sx = 0;
     let sy = 0;
@@ -86,7 +100,7 @@ export function installEye({ width, height, scale, heads }) {
     state.angle = angle;
     state.aiming = angle !== null;
     if (angle !== null && wanted.has(angle) && !shots.has(angle)) {
-      camera.drawImage(canvas, 0, 0);
+      drawBoard(camera, 0, 0, width, height);
       shots.set(angle, camera.getImageData(0, 0, width, height).data);
     }
   }
@@ -107,7 +121,7 @@ export function installEye({ width, height, scale, heads }) {
     shot: (angle) => (shots.has(angle) ? base64(shots.get(angle)) : null),
     // The whole canvas as it is now.
     now: () => {
-      camera.drawImage(canvas, 0, 0);
+      drawBoard(camera, 0, 0, width, height);
       return base64(camera.getImageData(0, 0, width, height).data);
     },
     stop: () => cancelAnimationFrame(frame),

@@ -172,20 +172,29 @@ export async function openGame(browser, url,
   return player;
 }
 
-// Records when pixels are put on the board's canvas: the time of every frame
-// the game presents (window.tambrelunePaints()). The time is the animation
-// frame's, the one the frame timer goes by, however late the tick runs in it.
+// Records when the board's canvases (the board's and the arrows') receive
+// pixels: the time of every frame the game presents
+// (window.tambrelunePaints()), once however many canvases it fills. The time
+// is the animation frame's, the one the frame timer goes by, however late the
+// tick runs in it.
 function recordPaints() {
-  const put = CanvasRenderingContext2D.prototype.putImageData;
   const paints = [];
+  let presenting = false; // a present's pixels come in one run of the game
   window.tambrelunePaints = () => paints.slice();
-  CanvasRenderingContext2D.prototype.putImageData = function putAndRecord(...args) {
-    if (this.canvas.id === 'board') {
-      paints.push(document.timeline.currentTime);
-      if (paints.length > 4000) paints.splice(0, 2000);
-    }
-    return put.apply(this, args);
+  const record = (prototype, method) => {
+    const original = prototype[method];
+    prototype[method] = function recorded(...args) {
+      if (!presenting && (this.canvas.id === 'board' || this.canvas.id === 'arrows')) {
+        presenting = true;
+        queueMicrotask(() => (presenting = false));
+        paints.push(document.timeline.currentTime);
+        if (paints.length > 4000) paints.splice(0, 2000);
+      }
+      return original.apply(this, args);
+    };
   };
+  record(CanvasRenderingContext2D.prototype, 'putImageData');
+  record(ImageBitmapRenderingContext.prototype, 'transferFromImageBitmap');
 }
 
 // Lets a test hold the page's animation frames for a moment: while they are
@@ -213,6 +222,9 @@ function holdableFrames() {
     hold: () => {
       held ??= new Map();
     },
+    // Settles once held, after the frames already asked for have run: the
+    // page then stays still until released.
+    still: () => new Promise((resolve) => request(() => request(resolve))),
     release: () => {
       const waiting = held ?? new Map();
       held = null;

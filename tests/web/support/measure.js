@@ -2,7 +2,9 @@
 //  - what a first visit transfers, file by file, compressed as served;
 //  - the time from navigation to the welcome dialog, first and later visits;
 //  - main-thread time per tick while aiming, against a page whose animation-
-//    frame loop does nothing, at design size and at 1920 x 1080;
+//    frame loop does nothing and one that changes a small canvas each frame,
+//    from design size to 3840 x 2160, and ticks per frame at 1920 x 1080 x 2
+//    on a processor four times slower;
 //  - ticks per second at each speed, against the display's frame rate.
 import { openGame, setUp, speeds } from './harness.js';
 
@@ -82,38 +84,84 @@ async function perFrame(page, frames) {
   return { perFrame: ((after - before) * 1000) / counted.seen, ...counted };
 }
 
+// A page that changes one small canvas at every animation frame: the least a
+// page pays for showing anything new each frame (style, paint and commit),
+// beside the empty loop.
+function smallChange() {
+  const canvas = document.createElement('canvas');
+  canvas.width = 16;
+  canvas.height = 16;
+  document.body.append(canvas);
+  const context = canvas.getContext('2d');
+  const pixel = new ImageData(1, 1);
+  let frame = 0;
+  const loop = () => {
+    pixel.data[0] = frame++ % 256;
+    pixel.data[3] = 255;
+    context.putImageData(pixel, 0, 0);
+    requestAnimationFrame(loop);
+  };
+  loop();
+}
+
+// Main-thread time per frame of a blank page running `loop`.
+async function blankPage(env, [width, height, scale], loop) {
+  const context = await env.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: scale });
+  await page.goto('about:blank');
+  await page.evaluate(loop);
+  const { perFrame: time } = await perFrame(page, 240);
+  await context.close();
+  return time;
+}
+
 async function tickCost(env) {
   console.log('\nMain-thread time per frame while aiming at "Très rapide" (one tick a frame),');
-  console.log('against a page whose animation-frame loop does nothing (median of %d):', runs);
-  for (const [width, height, scale] of [[688, 450, 1], [1920, 1080, 1], [1920, 1080, 2]]) {
+  console.log('against a page whose animation-frame loop does nothing and one whose loop');
+  console.log('changes one small canvas (median of %d, taking turns):', runs);
+  const sizes = [[688, 450, 1], [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1]];
+  for (const size of sizes) {
+    const [width, height, scale] = size;
     const idle = [];
+    const small = [];
     const game = [];
     const ticks = [];
     for (let i = 0; i < runs; i++) {
-      const context = await env.browser.createBrowserContext();
-      const blank = await context.newPage();
-      await blank.setViewport({ width, height, deviceScaleFactor: scale });
-      await blank.goto('about:blank');
-      await blank.evaluate(() => {
+      idle.push(await blankPage(env, size, () => {
         const loop = () => requestAnimationFrame(loop);
         loop();
-      });
-      idle.push((await perFrame(blank, 240)).perFrame);
-      await context.close();
-
-      const player = await openGame(env.browser, env.url, { width, height, scale });
-      await player.newGame(speeds.tresRapide);
-      await player.answer(await player.dialog());
-      await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
-      const measured = await perFrame(player.page, 240);
+      }));
+      small.push(await blankPage(env, size, smallChange));
+      const measured = await aiming(env, size);
       game.push(measured.perFrame);
       ticks.push(measured.ticks / measured.seen);
-      await player.close();
     }
-    console.log(`  ${width} x ${height} at x${scale}: game ${ms(median(game))}, idle loop ` +
-      `${ms(median(idle))}, so ${ms(median(game) - median(idle))} a tick ` +
-      `(${median(ticks).toFixed(2)} ticks a frame)`);
+    const [g, e, c] = [median(game), median(idle), median(small)];
+    console.log(`  ${width} x ${height} at x${scale}: game ${ms(g)}, empty loop ${ms(e)} ` +
+      `(${(g / e).toFixed(2)}x), one small canvas ${ms(c)} (${(c / e).toFixed(2)}x); ` +
+      `${median(ticks).toFixed(2)} ticks a frame`);
   }
+  console.log('\nThe same at 1920 x 1080 at x2 on a processor four times slower (DevTools):');
+  const ticks = [];
+  for (let i = 0; i < runs; i++) {
+    const measured = await aiming(env, [1920, 1080, 2], 4);
+    ticks.push(measured.ticks / measured.seen);
+  }
+  console.log(`  ${median(ticks).toFixed(2)} ticks a frame (median of ${runs})`);
+}
+
+// The game aiming at "Très rapide": its main-thread time over 240 frames.
+async function aiming(env, [width, height, scale], slowdown = 1) {
+  const player = await openGame(env.browser, env.url, { width, height, scale });
+  await player.newGame(speeds.tresRapide);
+  await player.answer(await player.dialog());
+  await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
+  const cdp = await player.page.createCDPSession();
+  if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  const measured = await perFrame(player.page, 240);
+  await player.close();
+  return measured;
 }
 
 async function tickRates(env) {
