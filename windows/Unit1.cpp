@@ -70,12 +70,10 @@ TForm1::TForm1()
     Label1->setFont(ComicFont(13, true, true));
     PaintRed(Label1);
     Label1->move(8, 8);
-    Label1->adjustSize();
 
     Label2 = new QLabel(QString::fromUtf8(game::text::ScoreLabel), Panel1);
     Label2->setFont(ComicFont(16, true));
     PaintRed(Label2);
-    Label2->adjustSize();
 
     Button1 = new QPushButton(QString::fromUtf8(game::text::SpeedButton), Panel1);
     Button1->setFont(ComicFont(16, false));
@@ -111,6 +109,10 @@ void TForm1::UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog) {
 }
 
 void TForm1::ShowWindow() {
+    // The panel's labels take their sizes only now: their bold and italic
+    // faces are fonts the welcome dialog does not use, loaded once it is up.
+    Label1->adjustSize();
+    Label2->adjustSize();
     design::CentreOnScreen(this);
     show();
     activateWindow();
