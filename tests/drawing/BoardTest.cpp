@@ -333,6 +333,62 @@ TEST_F(Board, ChangedBandsHoldEveryChangedPixelAndLittleElse) {
     }
 }
 
+TEST_F(Board, TheBoardUnderTheArrowsAndTheArrowsBoxMakeTheSurface) {
+    // The page shows the tick form without the arrows and, laid over it, the
+    // arrows' box cut from the surface. Outside that box the surface must be
+    // that form, and the form must hold no arrow.
+    const auto picture = ArrowFromFile();
+    struct Arrow {
+        const char* what;
+        int x, y, angle;
+    };
+    const Arrow arrows[] = {
+        {"aiming upright", 348, 284, 0},
+        {"aiming diagonally", 348, 284, -40},
+        {"flying across the right edge", 680, 100, 30},
+    };
+    for (const double scale : {1.0, 2.25}) {
+        SCOPED_TRACE(scale);
+        Draw(BoardForm::Tick, 688, 400, scale);
+        const auto form = Copy();
+        const unsigned version = surface.BoardVersion();
+        for (const Arrow& a : arrows) {
+            SCOPED_TRACE(a.what);
+            surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+            surface.DrawArrow(a.x, a.y, a.angle, picture);
+            const std::uint32_t* board = surface.BoardUnderArrows();
+            ASSERT_NE(board, nullptr);
+            const PixelRect box = surface.ArrowsBox();
+            EXPECT_FALSE(box.Empty());
+            const auto now = Copy();
+            int arrowOnBoard = 0, outsideTheBox = 0;
+            for (int y = 0; y < surface.Height(); ++y)
+                for (int x = 0; x < surface.Width(); ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * surface.Width() + x;
+                    arrowOnBoard += board[i] != form[i];
+                    const bool inBox =
+                        x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                    outsideTheBox += !inBox && now[i] != board[i];
+                }
+            EXPECT_EQ(arrowOnBoard, 0);
+            EXPECT_EQ(outsideTheBox, 0);
+            EXPECT_EQ(surface.BoardVersion(), version) << "the form was drawn again";
+        }
+        // Between questions, and on a cleared surface, no board is kept apart.
+        surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
+        EXPECT_EQ(surface.BoardUnderArrows(), nullptr);
+        EXPECT_TRUE(surface.ArrowsBox().Empty());
+        // Other targets: a new form, which the page must show again.
+        auto names = StartState.TargetNames;
+        std::swap(names[0], names[5]);
+        surface.DrawBoard(BoardForm::Tick, names, 688, labels);
+        ASSERT_NE(surface.BoardUnderArrows(), nullptr);
+        EXPECT_NE(surface.BoardVersion(), version);
+        surface.FillBlack();
+        EXPECT_EQ(surface.BoardUnderArrows(), nullptr);
+    }
+}
+
 TEST(PixelRect, UnitesAndIntersectsAndAnEmptyOneAddsNothing) {
     const PixelRect a{0, 0, 10, 10}, b{5, 5, 20, 8}, empty{};
     EXPECT_EQ(a.United(b), (PixelRect{0, 0, 20, 10}));

@@ -3,7 +3,7 @@
 //  - the time from navigation to the welcome dialog, first and later visits;
 //  - main-thread time per tick while aiming, against a page whose animation-
 //    frame loop does nothing and one that changes a small canvas each frame,
-//    from design size to 3840 x 2160, and ticks per frame at 1920 x 1080 x 2
+//    from design size to 3840 x 2160, and ticks a second at 1920 x 1080 x 2
 //    on a processor four times slower;
 //  - ticks per second at each speed, against the display's frame rate.
 import { openGame, setUp, speeds } from './harness.js';
@@ -142,23 +142,47 @@ async function tickCost(env) {
       `(${(g / e).toFixed(2)}x), one small canvas ${ms(c)} (${(c / e).toFixed(2)}x); ` +
       `${median(ticks).toFixed(2)} ticks a frame`);
   }
-  console.log('\nThe same at 1920 x 1080 at x2 on a processor four times slower (DevTools):');
-  const ticks = [];
-  for (let i = 0; i < runs; i++) {
-    const measured = await aiming(env, [1920, 1080, 2], 4);
-    ticks.push(measured.ticks / measured.seen);
-  }
-  console.log(`  ${median(ticks).toFixed(2)} ticks a frame (median of ${runs})`);
+  console.log('\nTicks a second at "Très rapide", 1920 x 1080 at x2, on a processor four times');
+  console.log('slower (DevTools), against the display\'s frames (median of %d, 5 s each):', runs);
+  const rates = [];
+  for (let i = 0; i < runs; i++) rates.push(await slowTicks(env, [1920, 1080, 2], 4));
+  const rate = (key) => median(rates.map((r) => r[key])).toFixed(1);
+  console.log(`  ${rate('ticks')} ticks/s, ${rate('frames')} frames/s`);
 }
 
-// The game aiming at "Très rapide": its main-thread time over 240 frames.
-async function aiming(env, [width, height, scale], slowdown = 1) {
+// Ticks and animation frames a second while aiming at "Très rapide", the
+// processor `slowdown` times slower.
+async function slowTicks(env, [width, height, scale], slowdown) {
   const player = await openGame(env.browser, env.url, { width, height, scale });
   await player.newGame(speeds.tresRapide);
   await player.answer(await player.dialog());
   await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
   const cdp = await player.page.createCDPSession();
-  if (slowdown > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  const rates = await player.page.evaluate(() => new Promise((resolve) => {
+    const start = performance.now();
+    const from = window.tambrelunePaints().length;
+    let frames = 0;
+    const step = (now) => {
+      frames++;
+      if (now - start < 5000) requestAnimationFrame(step);
+      else {
+        const seconds = (now - start) / 1000;
+        resolve({ ticks: (window.tambrelunePaints().length - from) / seconds, frames: frames / seconds });
+      }
+    };
+    requestAnimationFrame(step);
+  }));
+  await player.close();
+  return rates;
+}
+
+// The game aiming at "Très rapide": its main-thread time over 240 frames.
+async function aiming(env, [width, height, scale]) {
+  const player = await openGame(env.browser, env.url, { width, height, scale });
+  await player.newGame(speeds.tresRapide);
+  await player.answer(await player.dialog());
+  await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
   const measured = await perFrame(player.page, 240);
   await player.close();
   return measured;
