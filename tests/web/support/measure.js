@@ -150,16 +150,37 @@ async function tickCost(env) {
   console.log(`  ${rate('ticks')} ticks/s, ${rate('frames')} frames/s`);
 }
 
-// Ticks and animation frames a second while aiming at "Très rapide", the
-// processor `slowdown` times slower.
-async function slowTicks(env, [width, height, scale], slowdown) {
+// A page of the game aiming at "Très rapide", ten ticks in.
+async function aimingGame(env, [width, height, scale]) {
   const player = await openGame(env.browser, env.url, { width, height, scale });
   await player.newGame(speeds.tresRapide);
   await player.answer(await player.dialog());
   await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
+  return player;
+}
+
+// Ticks and animation frames a second while aiming at "Très rapide", the
+// processor `slowdown` times slower.
+async function slowTicks(env, size, slowdown) {
+  const player = await aimingGame(env, size);
   const cdp = await player.page.createCDPSession();
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-  const rates = await player.page.evaluate(() => new Promise((resolve) => {
+  const measured = await rates(player.page);
+  await player.close();
+  return measured;
+}
+
+// The game's main-thread time over 240 frames while aiming at "Très rapide".
+async function aiming(env, size) {
+  const player = await aimingGame(env, size);
+  const measured = await perFrame(player.page, 240);
+  await player.close();
+  return measured;
+}
+
+// Ticks and animation frames a second, over 5 s.
+function rates(page) {
+  return page.evaluate(() => new Promise((resolve) => {
     const start = performance.now();
     const from = window.tambrelunePaints().length;
     let frames = 0;
@@ -173,19 +194,6 @@ async function slowTicks(env, [width, height, scale], slowdown) {
     };
     requestAnimationFrame(step);
   }));
-  await player.close();
-  return rates;
-}
-
-// The game aiming at "Très rapide": its main-thread time over 240 frames.
-async function aiming(env, [width, height, scale]) {
-  const player = await openGame(env.browser, env.url, { width, height, scale });
-  await player.newGame(speeds.tresRapide);
-  await player.answer(await player.dialog());
-  await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
-  const measured = await perFrame(player.page, 240);
-  await player.close();
-  return measured;
 }
 
 async function tickRates(env) {
@@ -205,19 +213,9 @@ async function tickRates(env) {
       await player.noDialog();
     }
     await player.frames(10);
-    const { ticks, frames, seconds } = await page.evaluate(() => new Promise((resolve) => {
-      const start = performance.now();
-      const from = window.tambrelunePaints().length;
-      let frames = 0;
-      const step = (now) => {
-        frames++;
-        if (now - start < 5000) requestAnimationFrame(step);
-        else resolve({ ticks: window.tambrelunePaints().length - from, frames, seconds: (now - start) / 1000 });
-      };
-      requestAnimationFrame(step);
-    }));
-    console.log(`  ${names[speed].padEnd(20)} ${(ticks / seconds).toFixed(1).padStart(5)} ticks/s, ` +
-      `${(frames / seconds).toFixed(1)} frames/s`);
+    const { ticks, frames } = await rates(page);
+    console.log(`  ${names[speed].padEnd(20)} ${ticks.toFixed(1).padStart(5)} ticks/s, ` +
+      `${frames.toFixed(1)} frames/s`);
   }
   await player.close();
 }
