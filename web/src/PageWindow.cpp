@@ -14,8 +14,9 @@ namespace {
 // device pixels. Centred on the arrow, a canvas this large holds the arrow at
 // every angle: while it swings, the arrows' canvas stays where it is.
 std::pair<int, int> LargestArrowBox(double scale) {
-    constexpr int Far = 1 << 16; // a place no edge clips
-    const drawing::PixelView anywhere{nullptr, 4 * Far, 4 * Far, 0};
+    constexpr int Far = 1024; // logical pixels from every edge: more than the arrow's length
+    const int side = static_cast<int>(std::ceil(2 * Far * scale));
+    const drawing::PixelView anywhere{nullptr, side, side, 0};
     int width = 0;
     int height = 0;
     for (int angle = -game::AngleLimit; angle <= game::AngleLimit; ++angle) {
@@ -156,8 +157,8 @@ void PageWindow::PutOnCanvas() {
         const auto [placeWidth, placeHeight] = LargestArrowBox(surface_.Scale());
         const int left = (arrows.left + arrows.right - placeWidth) / 2;
         const int top = (arrows.top + arrows.bottom - placeHeight) / 2;
-        arrowsPlace_ = OnGrid({left, top, left + placeWidth, top + placeHeight},
-                              WholeCssPixels(surface_.Scale()));
+        const drawing::PixelRect centred{left, top, left + placeWidth, top + placeHeight};
+        arrowsPlace_ = OnGrid(centred.United(arrows), WholeCssPixels(surface_.Scale()));
     }
     page::ShowArrows(arrowsPixels_.data(), arrows, arrowsPlace_, surface_.Scale());
     arrowsShown_ = arrows;
