@@ -1,9 +1,11 @@
 #include "Arrow.h"
 
+#include "GameState.h"
 #include "Geometry.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace drawing {
 
@@ -115,32 +117,44 @@ PixelRect ArrowBounds(const PixelView& view, int x, int y, int angle, double sca
 namespace {
 
 // The sampling rule of one arrow, stepped along a row in 16.16 fixed point
-// from the left edge of its box, whatever part of the row is drawn: drawing
-// part of a row gives the same pixels as drawing all of it.
+// from the device pixel that holds the arrow's centre, whatever part of the
+// row is drawn and wherever the box is clipped. A pixel's sample thus depends
+// only on its distance in device pixels from that pixel, on where the centre
+// lies within it, and on the angle: an arrow drawn elsewhere with its centre
+// at the same place within its pixel samples the picture the same.
 class Sampler {
 public:
     Sampler(const PixelView& view, int x, int y, int angle, double scale)
-        : view_(view)
-        , y_(y)
-        , scale_(scale)
+        : scale_(scale)
         , cos_(game::CosAngle(angle))
         , sin_(game::SinAngle(angle))
         , box_(ArrowBounds(view, x, y, angle, scale))
+        , centreU_(static_cast<int>(std::floor(x * scale)))
+        , centreV_(static_cast<int>(std::floor(y * scale)))
         , columnStep_(std::lround(cos_ / scale * One))
         , rowStep_(std::lround(-sin_ / scale * One))
-        , dxLeft_(SampleLogical(box_.left, scale) - x) {}
+        , dx0_(SampleLogical(centreU_, scale) - x)
+        , dy0_(SampleLogical(centreV_, scale) - y) {}
 
     const PixelRect& Box() const { return box_; }
+    // The device pixel that holds the centre, and where the centre lies
+    // within it (as its logical distance from that pixel's sample).
+    int CentreU() const { return centreU_; }
+    int CentreV() const { return centreV_; }
+    double PhaseX() const { return dx0_; }
+    double PhaseY() const { return dy0_; }
 
-    // Draws the pixels [left, right) of row v, within the box.
-    void Row(int v, int left, int right, const ArrowPicture& picture) const {
-        const double dy = SampleLogical(v, scale_) - y_;
+    // Calls pixel(u, value) for each pixel u of [left, right) in row v whose
+    // sample falls inside the picture, value 0 where the picture is white.
+    template <class Pixel>
+    void Each(int v, int left, int right, const ArrowPicture& picture, Pixel&& pixel) const {
+        const double dy = SampleLogical(v - centreV_, scale_) + dy0_;
         // Rounded to the nearest step, so that a sample sitting exactly on a
         // pixel's edge (the table's 6e-17 aside) stays on it.
-        const std::int64_t column0 = std::llround((HalfWidth + dxLeft_ * cos_ + dy * sin_) * One);
-        const std::int64_t row0 = std::llround((HalfHeight - dxLeft_ * sin_ + dy * cos_) * One);
-        std::int64_t lo = left - box_.left;
-        std::int64_t hi = right - 1 - box_.left;
+        const std::int64_t column0 = std::llround((HalfWidth + dx0_ * cos_ + dy * sin_) * One);
+        const std::int64_t row0 = std::llround((HalfHeight - dx0_ * sin_ + dy * cos_) * One);
+        std::int64_t lo = left - centreU_;
+        std::int64_t hi = right - 1 - centreU_;
         // Only where both fall inside the picture.
         if (!NarrowFixedSpan(column0, columnStep_, std::int64_t{ArrowPicture::Width} << 16, lo,
                              hi) ||
@@ -148,25 +162,33 @@ public:
             return;
         std::int64_t column = column0 + lo * columnStep_;
         std::int64_t row = row0 + lo * rowStep_;
-        std::uint32_t* out = view_.Row(v) + box_.left + lo;
-        for (std::int64_t k = lo; k <= hi; ++k, ++out, column += columnStep_, row += rowStep_)
-            if (const std::uint32_t pixel =
-                    picture.At(static_cast<int>(column >> 16), static_cast<int>(row >> 16)))
-                *out = pixel;
+        for (std::int64_t k = lo; k <= hi; ++k, column += columnStep_, row += rowStep_)
+            pixel(static_cast<int>(centreU_ + k),
+                  picture.At(static_cast<int>(column >> 16), static_cast<int>(row >> 16)));
+    }
+
+    // Draws the pixels [left, right) of row v, within the box.
+    void Row(const PixelView& view, int v, int left, int right, const ArrowPicture& picture) const {
+        std::uint32_t* const out = view.Row(v);
+        Each(v, left, right, picture, [out](int u, std::uint32_t value) {
+            if (value)
+                out[u] = value;
+        });
     }
 
 private:
     static constexpr double One = 65536.0; // 16.16 fixed point
 
-    PixelView view_;
-    int y_;
     double scale_;
     double cos_;
     double sin_;
     PixelRect box_;
+    int centreU_;
+    int centreV_;
     std::int64_t columnStep_;
     std::int64_t rowStep_;
-    double dxLeft_;
+    double dx0_;
+    double dy0_;
 };
 
 } // namespace
@@ -176,7 +198,7 @@ PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowP
     const Sampler sampler(view, x, y, angle, scale);
     const PixelRect& box = sampler.Box();
     for (int v = box.top; v < box.bottom; ++v)
-        sampler.Row(v, box.left, box.right, picture);
+        sampler.Row(view, v, box.left, box.right, picture);
     return box;
 }
 
@@ -184,7 +206,7 @@ PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowP
                     ArrowSpans& spans, double scale) {
     const Sampler sampler(view, x, y, angle, scale);
     spans.Visit(x, y, angle, sampler.Box(),
-                [&](int v, int left, int right) { sampler.Row(v, left, right, picture); });
+                [&](int v, int left, int right) { sampler.Row(view, v, left, right, picture); });
     return sampler.Box();
 }
 
@@ -249,6 +271,102 @@ const ArrowSpans::Angle& ArrowSpans::Of(int angle) {
     }
     a = {true, first, last};
     return a;
+}
+
+} // namespace drawing
+
+namespace drawing {
+
+void ArrowRuns::Reset(const ArrowPicture& picture, double scale) {
+    picture_ = &picture;
+    scale_ = scale;
+    angles_.fill({});
+    runsUsed_ = startsUsed_ = 0;
+    // Rows within reach of the centre, as the spans count them.
+    const int reach = static_cast<int>(std::ceil(146 * scale)) + 2;
+    if (reach > std::numeric_limits<std::int16_t>::max() / 2) { // beyond a run's reach: sample
+        runs_.reset();
+        starts_.reset();
+        runsRoom_ = startsRoom_ = 0;
+        return;
+    }
+    const std::size_t rows = 2 * static_cast<std::size_t>(reach) + 1;
+    // The swing's angles, each with room for RunsPerRow runs a row: the
+    // game's picture takes under 4 at any angle and scale.
+    constexpr std::size_t SwingAngles = 2 * game::AngleLimit + 1;
+    constexpr std::size_t RunsPerRow = 5;
+    runsRoom_ = SwingAngles * rows * RunsPerRow;
+    startsRoom_ = SwingAngles * (rows + 1);
+    // Not make_unique, which would fill the room with zeros and so take it.
+    // NOLINTBEGIN(modernize-make-unique)
+    runs_.reset(new Run[runsRoom_]);
+    starts_.reset(new std::uint32_t[startsRoom_]);
+    // NOLINTEND(modernize-make-unique)
+}
+
+PixelRect ArrowRuns::DrawSampled(const PixelView& view, int x, int y, int angle,
+                                 ArrowSpans& spans) {
+    return DrawArrow(view, x, y, angle, *picture_, spans, scale_);
+}
+
+const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans) {
+    constexpr int Far = 1 << 28;
+    const PixelView anywhere{nullptr, Far, Far, 0};
+    const Sampler sampler(anywhere, x, y, angle, scale_);
+    Angle& a = angles_[static_cast<std::size_t>(angle & (Angles - 1))];
+    if (a.worked)
+        return a.phaseX == sampler.PhaseX() && a.phaseY == sampler.PhaseY() ? &a : nullptr;
+    if (!runs_)
+        return nullptr;
+    const std::size_t startsFrom = startsUsed_;
+    bool fits = true;
+    int firstRow = 0;
+    int nextRow = 0;                          // the row after the last one given its start
+    const auto startRowsUpTo = [&](int row) { // rows before `row` end here
+        for (; nextRow <= row && fits; ++nextRow) {
+            fits = startsUsed_ < startsRoom_;
+            if (fits)
+                starts_[startsUsed_++] = static_cast<std::uint32_t>(runsUsed_);
+        }
+    };
+    spans.Visit(x, y, angle, {-Far, -Far, Far, Far}, [&](int v, int left, int right) {
+        const int row = v - sampler.CentreV();
+        if (startsUsed_ == startsFrom)
+            firstRow = nextRow = row;
+        startRowsUpTo(row);
+        bool open = false;
+        sampler.Each(v, left, right, *picture_, [&](int u, std::uint32_t colour) {
+            if (!colour || !fits) {
+                open = false;
+                return;
+            }
+            const int offset = u - sampler.CentreU();
+            if (open) {
+                Run& last = runs_[runsUsed_ - 1];
+                if (last.colour == colour && last.left + last.length == offset) {
+                    ++last.length;
+                    return;
+                }
+            }
+            fits = runsUsed_ < runsRoom_;
+            if (fits)
+                runs_[runsUsed_++] = {static_cast<std::int16_t>(offset), 1, colour};
+            open = fits;
+        });
+    });
+    startRowsUpTo(nextRow); // the end of the last row
+    if (!fits) {            // no room left: this angle and any other new one are sampled
+        runsUsed_ = runsRoom_;
+        startsUsed_ = startsRoom_;
+        return nullptr;
+    }
+    a = {true,
+         sampler.PhaseX(),
+         sampler.PhaseY(),
+         firstRow,
+         static_cast<int>(startsUsed_ - startsFrom) - 1,
+         startsFrom};
+    return &a;
 }
 
 } // namespace drawing

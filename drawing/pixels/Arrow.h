@@ -110,6 +110,64 @@ void ArrowSpans::Visit(int x, int y, int angle, const PixelRect& clip, Run&& run
     }
 }
 
+// The arrow as it is drawn, kept for each angle as runs of one colour, row
+// by row: drawing it again is filling those runs, with no sampling. The
+// aiming arrow turns about a point that stays where it is, through the same
+// angles over and over, and a flying one keeps its angle. The runs of an
+// angle are those of the first arrow drawn at it; an arrow whose centre lies
+// elsewhere within its device pixel samples the picture differently, so it is
+// drawn by sampling, as is an angle whose runs find no more room.
+class ArrowRuns {
+public:
+    // Forgets every angle: the runs now follow this picture at this scale.
+    void Reset(const ArrowPicture& picture, double scale);
+    bool Follows(const ArrowPicture& picture, double scale) const {
+        return picture_ == &picture && scale_ == scale;
+    }
+
+    // Draws the arrow as DrawArrow does, through `spans` (which follow the
+    // same picture and scale), and calls changed(v, left, right) for the
+    // pixels [left, right) of each row v it may have changed. Returns the
+    // box it visited.
+    template <class Changed>
+    PixelRect Draw(const PixelView& view, int x, int y, int angle, ArrowSpans& spans,
+                   Changed&& changed);
+
+private:
+    struct Run {
+        std::int16_t left; // from the centre's device pixel
+        std::uint16_t length;
+        std::uint32_t colour;
+    };
+    struct Angle {
+        bool worked = false;
+        double phaseX = 0; // where the centre lay within its pixel
+        double phaseY = 0;
+        int firstRow = 0; // device rows from the centre's
+        int rows = 0;
+        std::size_t starts = 0; // rows + 1 run offsets, in starts_
+    };
+    static constexpr int Angles = 256;
+
+    // The runs of the arrow (x, y, angle), worked out if that angle has none
+    // yet; null where they do not hold it.
+    const Angle* Of(int x, int y, int angle, ArrowSpans& spans);
+    PixelRect DrawSampled(const PixelView& view, int x, int y, int angle, ArrowSpans& spans);
+
+    const ArrowPicture* picture_ = nullptr;
+    double scale_ = 1.0;
+    std::array<Angle, Angles> angles_{};
+    // Room for the runs of every angle, taken in turn as angles are first
+    // drawn and never given back until Reset: no tick allocates. Left
+    // uninitialised, so that room never used takes no memory.
+    std::unique_ptr<Run[]> runs_;
+    std::size_t runsRoom_ = 0;
+    std::size_t runsUsed_ = 0;
+    std::unique_ptr<std::uint32_t[]> starts_;
+    std::size_t startsRoom_ = 0;
+    std::size_t startsUsed_ = 0;
+};
+
 // Draws the picture centred on the logical point (x, y), turned by angle
 // (1/256 of a turn, clockwise): each device pixel of its box samples the
 // picture at column floor(23.5 + dx cos + dy sin) and row
@@ -126,5 +184,42 @@ PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowP
 // The logical coordinate a device pixel samples the picture at: its top-left
 // corner, as a logical pixel's. At scale 1 that is the pixel's own coordinate.
 double SampleLogical(int device, double scale);
+
+template <class Changed>
+PixelRect ArrowRuns::Draw(const PixelView& view, int x, int y, int angle, ArrowSpans& spans,
+                          Changed&& changed) {
+    const Angle* a = Of(x, y, angle, spans);
+    if (!a) {
+        const PixelRect box = DrawSampled(view, x, y, angle, spans);
+        spans.Visit(x, y, angle, box, changed);
+        return box;
+    }
+    const PixelRect box = ArrowBounds(view, x, y, angle, scale_);
+    const int centreU = static_cast<int>(std::floor(x * scale_));
+    const int centreV = static_cast<int>(std::floor(y * scale_));
+    const int from = std::max(a->firstRow, box.top - centreV);
+    const int to = std::min(a->firstRow + a->rows, box.bottom - centreV);
+    const std::uint32_t* starts = starts_.get() + a->starts;
+    for (int r = from; r < to; ++r) {
+        const int v = centreV + r;
+        std::uint32_t* const out = view.Row(v);
+        const Run* run = runs_.get() + starts[r - a->firstRow];
+        const Run* const end = runs_.get() + starts[r - a->firstRow + 1];
+        int left = box.right;
+        int right = box.left;
+        for (; run != end; ++run) {
+            const int l = std::max(box.left, centreU + run->left);
+            const int e = std::min(box.right, centreU + run->left + run->length);
+            if (l >= e)
+                continue;
+            std::fill(out + l, out + e, run->colour);
+            left = std::min(left, l);
+            right = std::max(right, e);
+        }
+        if (left < right)
+            changed(v, left, right);
+    }
+    return box;
+}
 
 } // namespace drawing

@@ -149,14 +149,17 @@ void PixelSurface::DrawArrow(int x, int y, int angle, const ArrowPicture& pictur
         spans_.Reset(picture, scale_);
         arrowCount_ = arrowsSinceTickBoard_.size() + 1; // drawn by other runs: restore boxes
     }
-    const PixelRect box = drawing::DrawArrow(View(), x, y, angle, picture, spans_, scale_);
+    if (!runs_.Follows(picture, scale_))
+        runs_.Reset(picture, scale_);
+    const PixelRect box = runs_.Draw(View(), x, y, angle, spans_, [&](int v, int left, int right) {
+        ChangedRun(v, left, right);
+    });
     if (onTickBoard_) {
         coveredSinceTickBoard_ = coveredSinceTickBoard_.United(box);
         if (arrowCount_ < arrowsSinceTickBoard_.size())
             arrowsSinceTickBoard_[arrowCount_] = {x, y, angle, box};
         arrowCount_ = std::min(arrowCount_ + 1, arrowsSinceTickBoard_.size() + 1);
     }
-    spans_.Visit(x, y, angle, box, [&](int v, int left, int right) { ChangedRun(v, left, right); });
     changed_ = changed_.United(box);
 }
 

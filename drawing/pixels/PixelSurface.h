@@ -119,6 +119,7 @@ private:
     std::size_t arrowCount_ = 0; // beyond the array's size: restore the box
 
     ArrowSpans spans_;
+    ArrowRuns runs_;
 };
 
 } // namespace drawing

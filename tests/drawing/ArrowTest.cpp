@@ -402,3 +402,41 @@ TEST_F(Arrow, RunsLoseNoPixelOfTheWholeBox) {
         EXPECT_EQ(offRule, 0);
     }
 }
+
+// An angle is drawn again from the runs its first drawing left, wherever the
+// centre lies at the same place within its device pixel; elsewhere within it,
+// the arrow is sampled. Either way the pixels are those that sampling gives at
+// the new place, across the surface's edges too.
+TEST_F(Arrow, AnAngleDrawnAgainElsewhereGivesWhatSamplingGives) {
+    struct Case {
+        double scale;
+        int firstX, firstY, x, y, angle;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1.0, 348, 284, 100, 150, 23, "x 1, elsewhere"},
+        {2.0, 348, 284, 5, 200, -40, "x 2, across the left edge"},
+        {2.0, 348, 284, 680, 30, 64, "x 2, lying flat across the right edge"},
+        {2.0, 348, 284, 344, 395, 0, "x 2, across the bottom edge"},
+        {1.5, 348, 284, 350, 200, -17, "x 1.5, the centre at the same place in its pixel"},
+        {1.5, 348, 284, 349, 284, -17, "x 1.5, the centre elsewhere in its pixel"},
+        {1.25, 343, 199, 347, 203, 21, "x 1.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset(688, 400, c.scale);
+        surface.DrawArrow(c.firstX, c.firstY, c.angle, picture);
+        Reset(688, 400, c.scale);
+        surface.DrawArrow(c.x, c.y, c.angle, picture);
+        Canvas sampled(surface.Width(), surface.Height(), Background);
+        drawing::DrawArrow(sampled.View(), c.x, c.y, c.angle, picture, c.scale);
+        int drawn = 0, differing = 0;
+        for (int v = 0; v < surface.Height(); ++v)
+            for (int u = 0; u < surface.Width(); ++u) {
+                drawn += At(u, v) != Background;
+                differing += At(u, v) != sampled.At(u, v);
+            }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(differing, 0);
+    }
+}
