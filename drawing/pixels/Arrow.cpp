@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace drawing {
 
@@ -298,10 +299,16 @@ void ArrowRuns::Reset(const ArrowPicture& picture, double scale) {
     runsRoom_ = SwingAngles * rows * RunsPerRow;
     startsRoom_ = SwingAngles * (rows + 1);
     // Not make_unique, which would fill the room with zeros and so take it.
+    // Without the memory, every angle is sampled.
     // NOLINTBEGIN(modernize-make-unique)
-    runs_.reset(new Run[runsRoom_]);
-    starts_.reset(new std::uint32_t[startsRoom_]);
+    runs_.reset(new (std::nothrow) Run[runsRoom_]);
+    starts_.reset(new (std::nothrow) std::uint32_t[startsRoom_]);
     // NOLINTEND(modernize-make-unique)
+    if (!runs_ || !starts_) {
+        runs_.reset();
+        starts_.reset();
+        runsRoom_ = startsRoom_ = 0;
+    }
 }
 
 PixelRect ArrowRuns::DrawSampled(const PixelView& view, int x, int y, int angle,

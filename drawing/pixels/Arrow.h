@@ -40,7 +40,7 @@ PixelRect ArrowBounds(const PixelView& view, int x, int y, int angle, double sca
 
 // Where the picture, once turned, can leave its mark: for each device row
 // near its centre, the run of pixels that may sample an opaque picture pixel.
-// Drawing the arrow and wiping it off visit these runs only, not the whole
+// Sampling the arrow and wiping it off visit these runs only, not the whole
 // turned box: a diagonal arrow fills a fifth of its box, and at x 2 the box
 // is four times as many pixels. The runs of an angle are worked out the first
 // time it is drawn, from every opaque picture pixel's square, a quarter of a

@@ -170,9 +170,11 @@ async function slowTicks(env, size, slowdown) {
   return measured;
 }
 
-// The game's main-thread time over 240 frames while aiming at "Très rapide".
+// The game's main-thread time over 240 frames while aiming at "Très rapide",
+// after a whole swing: the first drawing of each angle is kept for the next.
 async function aiming(env, size) {
   const player = await aimingGame(env, size);
+  await player.frames(260);
   const measured = await perFrame(player.page, 240);
   await player.close();
   return measured;
