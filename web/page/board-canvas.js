@@ -14,7 +14,7 @@ export class BoardCanvas {
   #arrows;
   #arrowsContext;
   #arrowsPlaced = ''; // where the arrows' canvas lies, and at what scale
-  #arrowsDrawn = null; // the rectangle of it that shows arrows
+  #arrowsDrawn = false; // whether anything is drawn on it
   #measure;
   #glyphs;
   #face = '';
@@ -90,7 +90,7 @@ export class BoardCanvas {
     if (canvas.width !== placeWidth || canvas.height !== placeHeight) {
       canvas.width = placeWidth; // and cleared
       canvas.height = placeHeight;
-      this.#arrowsDrawn = null;
+      this.#arrowsDrawn = false;
     }
     // Moved only when the arrow leaves it: not while the arrow swings.
     const placed = `${place} ${scale}`;
@@ -100,10 +100,27 @@ export class BoardCanvas {
       canvas.style.transform = `translate(${placeLeft / scale}px, ${placeTop / scale}px)`;
       this.#arrowsPlaced = placed;
     }
-    if (this.#arrowsDrawn) context.clearRect(...this.#arrowsDrawn);
-    this.#arrowsDrawn = [left - placeLeft, top - placeTop, width, height];
+    // Bands of board put since may lie anywhere on it.
+    if (this.#arrowsDrawn) context.clearRect(0, 0, canvas.width, canvas.height);
+    this.#arrowsDrawn = true;
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), left - placeLeft, top - placeTop);
     canvas.hidden = false;
+  }
+
+  // Puts rectangles of the board on the arrows' canvas as it lies, over the
+  // board's rectangle whose top left is (placeLeft, placeTop): `rects` holds
+  // left, top, width and height of each, in device pixels, and `rgba` their
+  // pixels one after the other. What the arrows' canvas shows elsewhere is
+  // board or arrows already, so only what changed is put.
+  showArrowBands(rgba, rects, placeLeft, placeTop) {
+    let offset = rgba.byteOffset;
+    for (let i = 0; i < rects.length; i += 4) {
+      const [left, top, width, height] = rects.slice(i, i + 4);
+      const pixels = new Uint8ClampedArray(rgba.buffer, offset, width * height * 4);
+      this.#arrowsContext.putImageData(new ImageData(pixels, width, height), left - placeLeft,
+        top - placeTop);
+      offset += width * height * 4;
+    }
   }
 }

@@ -94,6 +94,7 @@ class MainWindow {
       labelCoverage: (...args) => this.#board.labelCoverage(...args),
       showBoard: (...args) => this.#board.showBoard(...args),
       showArrows: (...args) => this.#board.showArrows(...args),
+      showArrowBands: (...args) => this.#board.showArrowBands(...args),
       end: () => this.#end(),
     };
   }

@@ -65,6 +65,15 @@ EM_JS(void, page_show_arrows,
                                  scale);
       });
 
+EM_JS(void, page_show_arrow_bands,
+      (const std::uint32_t* pixels, const int* rects, int count, int placeLeft, int placeTop), {
+          const boxes = Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
+          let bytes = 0;
+          for (let i = 0; i < count; i++) bytes += boxes[i * 4 + 2] * boxes[i * 4 + 3] * 4;
+          Module.page.showArrowBands(HEAPU8.subarray(pixels, pixels + bytes), boxes, placeLeft,
+                                     placeTop);
+      });
+
 EM_JS(double, page_label_font, (const char* face, int pixels), {
     return Module.page.labelFont(UTF8ToString(face), pixels);
 });
@@ -154,6 +163,12 @@ void ShowArrows(const std::uint32_t* pixels, drawing::PixelRect box, drawing::Pi
                 double scale) {
     page_show_arrows(pixels, box.left, box.top, box.right, box.bottom, place.left, place.top,
                      place.right, place.bottom, scale);
+}
+
+void ShowArrowBands(const std::uint32_t* pixels, std::span<const int> rects,
+                    drawing::PixelRect place) {
+    page_show_arrow_bands(pixels, rects.data(), static_cast<int>(rects.size() / 4), place.left,
+                          place.top);
 }
 
 double LabelFont(const char* face, int pixels) {

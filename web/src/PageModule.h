@@ -3,6 +3,7 @@
 #include "Pixels.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 // The page's module (page.js), as the C++ calls it. The calls that wait for
@@ -49,6 +50,12 @@ void ShowBoard(const std::uint32_t* surface, int width, int height);
 // box shows nothing there. `scale`: device pixels per logical pixel.
 void ShowArrows(const std::uint32_t* pixels, drawing::PixelRect box, drawing::PixelRect place,
                 double scale);
+// Shows, on the arrows' canvas lying over `place`, rectangles of the board:
+// `rects` holds left, top, width and height of each, in device pixels, and
+// `pixels` their pixels one after the other (RGBA bytes, row after row).
+// Nothing else on that canvas changes.
+void ShowArrowBands(const std::uint32_t* pixels, std::span<const int> rects,
+                    drawing::PixelRect place);
 
 // The labels' font; returns its ascent in CSS pixels.
 double LabelFont(const char* face, int pixels);

@@ -128,7 +128,8 @@ void PageWindow::PutOnCanvas() {
         return;
     const int width = surface_.Width();
     const int height = surface_.Height();
-    const bool changed = !surface_.TakeChanged().Empty();
+    surface_.TakeChangedBands(changedBands_);
+    const bool changed = !changedBands_.empty();
     const std::uint32_t* board = surface_.BoardUnderArrows();
     if (!board) { // the surface as it stands, arrows and all
         if (!arrowsShown_.Empty())
@@ -139,27 +140,48 @@ void PageWindow::PutOnCanvas() {
         boardShown_.reset();
         return;
     }
+    bool fresh = arrowsShown_.Empty(); // the arrows' canvas is hidden or clear
     if (boardShown_ != surface_.BoardVersion()) {
         page::ShowBoard(board, width, height);
         boardShown_ = surface_.BoardVersion();
+        fresh = true;
     }
     const drawing::PixelRect arrows = surface_.ArrowsBox();
-    if (!changed && arrows == arrowsShown_)
+    if (!changed && arrows == arrowsShown_ && !fresh)
         return;
-    // The box's rows one after another, as the canvas takes them.
-    arrowsPixels_.resize(static_cast<std::size_t>(arrows.Width()) * arrows.Height());
-    std::uint32_t* out = arrowsPixels_.data();
-    for (int v = arrows.top; v < arrows.bottom; ++v, out += arrows.Width()) {
-        const std::uint32_t* row = surface_.Data() + static_cast<std::size_t>(v) * width;
-        std::copy(row + arrows.left, row + arrows.right, out);
-    }
     if (!arrows.Empty() && arrowsPlace_.Intersected(arrows) != arrows) {
         const auto [placeWidth, placeHeight] = LargestArrowBox(surface_.Scale());
         const int left = (arrows.left + arrows.right - placeWidth) / 2;
         const int top = (arrows.top + arrows.bottom - placeHeight) / 2;
         const drawing::PixelRect centred{left, top, left + placeWidth, top + placeHeight};
         arrowsPlace_ = OnGrid(centred.United(arrows), WholeCssPixels(surface_.Scale()));
+        fresh = true;
     }
-    page::ShowArrows(arrowsPixels_.data(), arrows, arrowsPlace_, surface_.Scale());
+    for (const drawing::PixelRect& band : changedBands_)
+        fresh = fresh || arrowsPlace_.Intersected(band) != band;
+    // The pixels of these rectangles one after another, each row after row,
+    // as the canvas takes them.
+    const auto gather = [&](std::span<const drawing::PixelRect> rects) {
+        std::size_t count = 0;
+        for (const drawing::PixelRect& r : rects)
+            count += static_cast<std::size_t>(r.Width()) * r.Height();
+        arrowsPixels_.resize(count);
+        std::uint32_t* out = arrowsPixels_.data();
+        for (const drawing::PixelRect& r : rects)
+            for (int v = r.top; v < r.bottom; ++v, out += r.Width()) {
+                const std::uint32_t* row = surface_.Data() + static_cast<std::size_t>(v) * width;
+                std::copy(row + r.left, row + r.right, out);
+            }
+    };
+    if (fresh || arrows.Empty()) { // the box alone on a clear canvas
+        gather({&arrows, 1});
+        page::ShowArrows(arrowsPixels_.data(), arrows, arrowsPlace_, surface_.Scale());
+    } else { // what changed over what the canvas shows: the arrows' last box, wiped, and the new
+        gather(changedBands_);
+        bandRects_.clear();
+        for (const drawing::PixelRect& r : changedBands_)
+            bandRects_.insert(bandRects_.end(), {r.left, r.top, r.Width(), r.Height()});
+        page::ShowArrowBands(arrowsPixels_.data(), bandRects_, arrowsPlace_);
+    }
     arrowsShown_ = arrows;
 }

@@ -89,8 +89,8 @@ private:
     void WantFrames() { page::WantFrames(pacer_.Running()); }
     // Shows what changed on the surface. While the arrows swing or fly over
     // the tick form, the board's canvas keeps that form and a canvas of
-    // their own shows only the arrows' box: a frame then costs the browser
-    // that box, not the whole board, however large the screen.
+    // their own shows the arrows' box; a frame then puts there only the rows
+    // that changed, not the whole board, however large the screen.
     void PutOnCanvas();
 
     drawing::PixelSurface surface_;
@@ -100,9 +100,11 @@ private:
     // The version of the tick form that the board's canvas shows, if it
     // shows that form rather than the surface as it stood.
     std::optional<unsigned> boardShown_;
-    drawing::PixelRect arrowsShown_;          // the arrows' box on their canvas
-    std::vector<std::uint32_t> arrowsPixels_; // and its pixels, row after row
-    drawing::PixelRect arrowsPlace_;          // where that canvas lies on the board
+    drawing::PixelRect arrowsShown_;               // the arrows' box on their canvas
+    std::vector<std::uint32_t> arrowsPixels_;      // and its pixels, row after row
+    drawing::PixelRect arrowsPlace_;               // where that canvas lies on the board
+    std::vector<drawing::PixelRect> changedBands_; // what changed, band by band of rows
+    std::vector<int> bandRects_;                   // and as the page takes it
     int clientWidth_;
     int clientHeight_;
     double scale_;
