@@ -220,6 +220,34 @@ void ArrowSpans::Reset(const ArrowPicture& picture, double scale) {
     lowestRow_ = -reach;
     rowsPerAngle_ = 2 * reach + 1;
     angles_.fill({});
+    // Each row of the picture counts from its first opaque pixel to its last:
+    // white inside a row is visited too, one run a row.
+    std::array<Span, ArrowPicture::Height> filled{};
+    for (int row = 0; row < ArrowPicture::Height; ++row) {
+        int from = 0;
+        while (from < ArrowPicture::Width && !picture.At(from, row))
+            ++from;
+        int to = ArrowPicture::Width - 1;
+        while (to > from && !picture.At(to, row))
+            --to;
+        filled[row] = from < ArrowPicture::Width ? Span{from, to} : Span{1, 0};
+    }
+    const auto inside = [&](int column, int row) {
+        return row >= 0 && row < ArrowPicture::Height && filled[row].left <= column &&
+               column <= filled[row].right;
+    };
+    // A pixel's square reaches no device row, nor any pixel of it, beyond
+    // what the squares of its four neighbours reach together: one picture
+    // step further is a quarter turn from the next, so whatever the angle,
+    // for each of left and right, upwards and downwards, one neighbour lies
+    // that way, and the squares are more than a step tall. The runs are thus
+    // those of the rim's squares.
+    rim_.clear();
+    for (int row = 0; row < ArrowPicture::Height; ++row)
+        for (int column = filled[row].left; column <= filled[row].right; ++column)
+            if (!inside(column - 1, row) || !inside(column + 1, row) || !inside(column, row - 1) ||
+                !inside(column, row + 1))
+                rim_.push_back({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
     // Not make_unique, which would fill every row of every angle with zeros.
     // NOLINTNEXTLINE(modernize-make-unique)
     rows_.reset(new Span[static_cast<std::size_t>(Angles) * rowsPerAngle_]);
@@ -245,30 +273,21 @@ const ArrowSpans::Angle& ArrowSpans::Of(int angle) {
     const double squareBottom = std::max(0.0, s) + std::max(0.0, c) + Margin;
     int first = rowsPerAngle_;
     int last = -1;
-    for (int row = 0; row < ArrowPicture::Height; ++row) {
-        int from = 0;
-        while (from < ArrowPicture::Width && !picture_->At(from, row))
-            ++from;
-        int to = ArrowPicture::Width - 1;
-        while (to > from && !picture_->At(to, row))
-            --to;
-        // White inside a row is visited too: one run a row.
-        for (int column = from; column <= to && from < ArrowPicture::Width; ++column) {
-            const double a0 = column - HalfWidth;
-            const double b0 = row - HalfHeight;
-            const double px = a0 * c - b0 * s;
-            const double py = a0 * s + b0 * c;
-            const int left = static_cast<int>(std::floor(px + squareLeft));
-            const int right = static_cast<int>(std::ceil(px + squareRight));
-            const int top = static_cast<int>(std::floor(py + squareTop)) - lowestRow_;
-            const int bottom = static_cast<int>(std::floor(py + squareBottom)) - lowestRow_;
-            for (int i = top; i <= bottom; ++i) {
-                rows[i].left = std::min(rows[i].left, left);
-                rows[i].right = std::max(rows[i].right, right);
-            }
-            first = std::min(first, top);
-            last = std::max(last, bottom);
+    for (const Pixel p : rim_) {
+        const double a0 = p.column - HalfWidth;
+        const double b0 = p.row - HalfHeight;
+        const double px = a0 * c - b0 * s;
+        const double py = a0 * s + b0 * c;
+        const int left = static_cast<int>(std::floor(px + squareLeft));
+        const int right = static_cast<int>(std::ceil(px + squareRight));
+        const int top = static_cast<int>(std::floor(py + squareTop)) - lowestRow_;
+        const int bottom = static_cast<int>(std::floor(py + squareBottom)) - lowestRow_;
+        for (int i = top; i <= bottom; ++i) {
+            rows[i].left = std::min(rows[i].left, left);
+            rows[i].right = std::max(rows[i].right, right);
         }
+        first = std::min(first, top);
+        last = std::max(last, bottom);
     }
     a = {true, first, last};
     return a;

@@ -65,6 +65,10 @@ private:
         int left; // relative to the centre, both included; left > right when empty
         int right;
     };
+    struct Pixel {
+        std::int16_t column;
+        std::int16_t row;
+    };
     struct Angle {
         bool worked = false;
         int first = 0; // the rows it covers, relative to the first slot's
@@ -78,6 +82,10 @@ private:
 
     const ArrowPicture* picture_ = nullptr;
     double scale_ = 1.0;
+    // The pixels on the rim of the picture's rows (each row from its first
+    // opaque pixel to its last): a pixel inside, with its four neighbours,
+    // adds nothing to the runs that those neighbours do not already reach.
+    std::vector<Pixel> rim_;
     // Rows relative to the centre's row that any angle may reach: from
     // lowestRow_, rowsPerAngle_ of them.
     int lowestRow_ = 0;

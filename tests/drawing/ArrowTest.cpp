@@ -403,6 +403,25 @@ TEST_F(Arrow, RunsLoseNoPixelOfTheWholeBox) {
     }
 }
 
+// The runs of every angle of a whole turn, where a picture pixel covers one
+// device pixel, part of two, and five: an arrow drawn over them is the arrow
+// drawn over its whole box.
+TEST_F(Arrow, RunsHoldTheArrowAtEveryAngle) {
+    for (const double scale : {1.0, 1.5, 2.25}) {
+        ArrowSpans spans;
+        spans.Reset(picture, scale);
+        const int side = DeviceLength(300, scale);
+        for (int angle = 0; angle < 256; ++angle) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + " angle " + std::to_string(angle));
+            Canvas runs(side, side, Background);
+            Canvas box(side, side, Background);
+            drawing::DrawArrow(runs.View(), 150, 150, angle, picture, spans, scale);
+            drawing::DrawArrow(box.View(), 150, 150, angle, picture, scale);
+            ASSERT_EQ(runs.pixels, box.pixels);
+        }
+    }
+}
+
 // An angle is drawn again from the runs its first drawing left, wherever the
 // centre lies at the same place within its device pixel; elsewhere within it,
 // the arrow is sampled. Either way the pixels are those that sampling gives at
