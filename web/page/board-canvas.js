@@ -24,7 +24,10 @@ export class BoardCanvas {
     this.#canvas = canvas;
     this.#context = canvas.getContext('bitmaprenderer');
     this.#arrows = arrows;
-    this.#arrowsContext = arrows.getContext('2d');
+    // Desynchronized: the browser shows what is put on it without waiting
+    // for the page's next commit, so a frame no longer copies the whole
+    // canvas on the page's thread.
+    this.#arrowsContext = arrows.getContext('2d', { desynchronized: true });
     this.#measure = document.createElement('canvas').getContext('2d');
     this.#glyphs = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
   }
