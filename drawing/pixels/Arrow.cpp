@@ -360,25 +360,26 @@ const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans
         if (startsUsed_ == startsFrom)
             firstRow = nextRow = row;
         startRowsUpTo(row);
-        bool open = false;
-        sampler.Each(v, left, right, *picture_, [&](int u, std::uint32_t colour) {
-            if (!colour || !fits) {
-                open = false;
+        // The run being sampled: the pixels come one after the other.
+        Run open{0, 0, 0};
+        const auto close = [&] {
+            if (open.length == 0 || !fits)
                 return;
-            }
-            const int offset = u - sampler.CentreU();
-            if (open) {
-                Run& last = runs_[runsUsed_ - 1];
-                if (last.colour == colour && last.left + last.length == offset) {
-                    ++last.length;
-                    return;
-                }
-            }
             fits = runsUsed_ < runsRoom_;
             if (fits)
-                runs_[runsUsed_++] = {static_cast<std::int16_t>(offset), 1, colour};
-            open = fits;
+                runs_[runsUsed_++] = open;
+            open.length = 0;
+        };
+        sampler.Each(v, left, right, *picture_, [&](int u, std::uint32_t colour) {
+            if (open.length > 0 && colour == open.colour) {
+                ++open.length;
+                return;
+            }
+            close();
+            if (colour)
+                open = {static_cast<std::int16_t>(u - sampler.CentreU()), 1, colour};
         });
+        close();
     });
     startRowsUpTo(nextRow); // the end of the last row
     if (!fits) {            // no room left: this angle and any other new one are sampled
