@@ -3,10 +3,16 @@
 //  - the time from navigation to the welcome dialog, first and later visits;
 //  - main-thread time per tick while aiming, against a page whose animation-
 //    frame loop does nothing and one that changes a small canvas each frame,
-//    from design size to 3840 x 2160, and ticks a second at 1920 x 1080 x 2
-//    on a processor four times slower;
+//    from design size to 3840 x 2160, with the whole browser's processor time
+//    beside it (every process and thread: work moved off the page's thread
+//    still counts there), and ticks a second at 1920 x 1080 x 2 on a
+//    processor four times slower;
 //  - ticks per second at each speed, against the display's frame rate.
-import { openGame, setUp, speeds } from './harness.js';
+// Pages built earlier (EARLIER_BUILD_WEB_DIRS, separated by colons) have
+// their tick cost measured too, taking turns with this one.
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import { openGame, setUp, speeds, startServer } from './harness.js';
 
 const runs = 5;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -66,13 +72,42 @@ async function toWelcome(env) {
   console.log(`  later visit ${ms(median(later))} (${later.map((x) => x.toFixed(0)).join(', ')})`);
 }
 
-// Main-thread task time over `frames` animation frames, per frame.
+// The processor time in ms of every thread of the process `pid` and of its
+// descendants, as the kernel counts it.
+function treeCpuMs(pid) {
+  let ns = 0;
+  const processes = [pid];
+  while (processes.length > 0) {
+    const process = processes.pop();
+    let tasks = [];
+    try {
+      tasks = readdirSync(`/proc/${process}/task`);
+    } catch {
+      continue; // ended meanwhile
+    }
+    for (const task of tasks) {
+      try {
+        const dir = `/proc/${process}/task/${task}`;
+        ns += Number(readFileSync(`${dir}/schedstat`, 'utf8').split(' ')[0]);
+        processes.push(...readFileSync(`${dir}/children`, 'utf8').split(/\s+/).filter(Boolean));
+      } catch {
+        // ended meanwhile
+      }
+    }
+  }
+  return ns / 1e6;
+}
+
+// Main-thread task time over `frames` animation frames, per frame, and the
+// whole browser's processor time meanwhile, per frame.
 async function perFrame(page, frames) {
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'TaskDuration').value;
+  const pid = page.browser().process().pid;
   const before = await taskTime();
+  const cpuBefore = treeCpuMs(pid);
   const counted = await page.evaluate((n) => new Promise((resolve) => {
     const paints = window.tambrelunePaints ? window.tambrelunePaints().length : 0;
     let seen = 0;
@@ -80,8 +115,9 @@ async function perFrame(page, frames) {
       : resolve({ ticks: (window.tambrelunePaints?.().length ?? 0) - paints, seen }));
     requestAnimationFrame(step);
   }), frames);
+  const cpu = treeCpuMs(pid) - cpuBefore;
   const after = await taskTime();
-  return { perFrame: ((after - before) * 1000) / counted.seen, ...counted };
+  return { perFrame: ((after - before) * 1000) / counted.seen, cpu: cpu / counted.seen, ...counted };
 }
 
 // A page that changes one small canvas at every animation frame: the least a
@@ -111,36 +147,47 @@ async function blankPage(env, [width, height, scale], loop) {
   await page.setViewport({ width, height, deviceScaleFactor: scale });
   await page.goto('about:blank');
   await page.evaluate(loop);
-  const { perFrame: time } = await perFrame(page, 240);
+  const measured = await perFrame(page, 240);
   await context.close();
-  return time;
+  return measured;
 }
 
-async function tickCost(env) {
+async function tickCost(env, builds) {
   console.log('\nMain-thread time per frame while aiming at "Très rapide" (one tick a frame),');
   console.log('against a page whose animation-frame loop does nothing and one whose loop');
-  console.log('changes one small canvas (median of %d, taking turns):', runs);
+  console.log('changes one small canvas, and in brackets the whole browser\'s processor');
+  console.log('time per frame (median of %d, taking turns):', runs);
   const sizes = [[688, 450, 1], [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1]];
+  const both = (m) => `${ms(m.perFrame)} (${ms(m.cpu)})`;
   for (const size of sizes) {
     const [width, height, scale] = size;
     const idle = [];
     const small = [];
-    const game = [];
-    const ticks = [];
+    const games = builds.map(() => []);
     for (let i = 0; i < runs; i++) {
       idle.push(await blankPage(env, size, () => {
         const loop = () => requestAnimationFrame(loop);
         loop();
       }));
       small.push(await blankPage(env, size, smallChange));
-      const measured = await aiming(env, size);
-      game.push(measured.perFrame);
-      ticks.push(measured.ticks / measured.seen);
+      const order = builds.map((_, b) => b);
+      if (i % 2 === 1) order.reverse();
+      for (const b of order) games[b].push(await aiming(env, size, builds[b].url));
     }
-    const [g, e, c] = [median(game), median(idle), median(small)];
-    console.log(`  ${width} x ${height} at x${scale}: game ${ms(g)}, empty loop ${ms(e)} ` +
-      `(${(g / e).toFixed(2)}x), one small canvas ${ms(c)} (${(c / e).toFixed(2)}x); ` +
-      `${median(ticks).toFixed(2)} ticks a frame`);
+    const middle = (list) => ({
+      perFrame: median(list.map((m) => m.perFrame)),
+      cpu: median(list.map((m) => m.cpu)),
+    });
+    const [e, c] = [middle(idle), middle(small)];
+    console.log(`  ${width} x ${height} at x${scale}: empty loop ${both(e)}, one small canvas ` +
+      `${both(c)} (${(c.perFrame / e.perFrame).toFixed(2)}x)`);
+    builds.forEach((build, b) => {
+      const g = middle(games[b]);
+      const ticks = median(games[b].map((m) => m.ticks / m.seen));
+      console.log(`    ${build.name.padEnd(20)} game ${both(g)}: ` +
+        `${(g.perFrame / e.perFrame).toFixed(2)}x the empty loop ` +
+        `(browser ${(g.cpu / e.cpu).toFixed(2)}x); ${ticks.toFixed(2)} ticks a frame`);
+    });
   }
   console.log('\nTicks a second at "Très rapide", 1920 x 1080 at x2, on a processor four times');
   console.log('slower (DevTools), against the display\'s frames (median of %d, 5 s each):', runs);
@@ -151,8 +198,8 @@ async function tickCost(env) {
 }
 
 // A page of the game aiming at "Très rapide", ten ticks in.
-async function aimingGame(env, [width, height, scale]) {
-  const player = await openGame(env.browser, env.url, { width, height, scale });
+async function aimingGame(env, [width, height, scale], url = env.url) {
+  const player = await openGame(env.browser, url, { width, height, scale });
   await player.newGame(speeds.tresRapide);
   await player.answer(await player.dialog());
   await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
@@ -172,8 +219,8 @@ async function slowTicks(env, size, slowdown) {
 
 // The game's main-thread time over 240 frames while aiming at "Très rapide",
 // after a whole swing: the first drawing of each angle is kept for the next.
-async function aiming(env, size) {
-  const player = await aimingGame(env, size);
+async function aiming(env, size, url) {
+  const player = await aimingGame(env, size, url);
   await player.frames(260);
   const measured = await perFrame(player.page, 240);
   await player.close();
@@ -223,11 +270,15 @@ async function tickRates(env) {
 }
 
 const env = await setUp();
+const earlier = [];
 try {
+  for (const dir of (process.env.EARLIER_BUILD_WEB_DIRS ?? '').split(':').filter(Boolean))
+    earlier.push({ name: path.basename(dir), ...(await startServer(dir)) });
   await transfer(env);
   await toWelcome(env);
-  await tickCost(env);
+  await tickCost(env, [{ name: 'this page', url: env.url }, ...earlier]);
   await tickRates(env);
 } finally {
   await env.close();
+  await Promise.all(earlier.map((server) => server.close()));
 }
