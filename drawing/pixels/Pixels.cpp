@@ -6,21 +6,6 @@
 
 namespace drawing {
 
-PixelRect PixelRect::United(const PixelRect& other) const {
-    if (other.Empty())
-        return *this;
-    if (Empty())
-        return other;
-    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-            std::max(bottom, other.bottom)};
-}
-
-PixelRect PixelRect::Intersected(const PixelRect& other) const {
-    PixelRect r{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
-                std::min(bottom, other.bottom)};
-    return r.Empty() ? PixelRect{} : r;
-}
-
 int ToDevice(double logical, double scale) {
     return static_cast<int>(std::floor(logical * scale + 0.5));
 }

@@ -10,6 +10,7 @@
 // 1.5 or 2 on a high-density one) and is drawn at device pixels. At scale 1
 // a device pixel is a logical pixel.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -40,8 +41,20 @@ struct PixelRect {
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     // The smallest rectangle holding both (an empty one adds nothing).
-    PixelRect United(const PixelRect& other) const;
-    PixelRect Intersected(const PixelRect& other) const;
+    // Inline: a tick unites a row's run with its band for every row it draws.
+    PixelRect United(const PixelRect& other) const {
+        if (other.Empty())
+            return *this;
+        if (Empty())
+            return other;
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+    }
+    PixelRect Intersected(const PixelRect& other) const {
+        const PixelRect r{std::max(left, other.left), std::max(top, other.top),
+                          std::min(right, other.right), std::min(bottom, other.bottom)};
+        return r.Empty() ? PixelRect{} : r;
+    }
     bool operator==(const PixelRect&) const = default;
 };
 
