@@ -15,6 +15,9 @@ import path from 'node:path';
 import { openGame, setUp, speeds, startServer } from './harness.js';
 
 const runs = 5;
+// Frames before a tick's cost is measured: a whole swing, so that each
+// angle's arrow has been drawn once and is kept.
+const warmUpFrames = 260;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (x) => `${x.toFixed(1)} ms`;
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
@@ -140,13 +143,19 @@ function smallChange() {
   loop();
 }
 
-// Main-thread time per frame of a blank page running `loop`.
+// Main-thread time per frame of a blank page running `loop`, after as many
+// frames as the game's are measured after: what a new page does at first
+// is not the loop's.
 async function blankPage(env, [width, height, scale], loop) {
   const context = await env.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: scale });
   await page.goto('about:blank');
   await page.evaluate(loop);
+  await page.evaluate((count) => new Promise((resolve) => {
+    const step = () => (--count > 0 ? requestAnimationFrame(step) : resolve());
+    requestAnimationFrame(step);
+  }), warmUpFrames);
   const measured = await perFrame(page, 240);
   await context.close();
   return measured;
@@ -221,7 +230,7 @@ async function slowTicks(env, size, slowdown) {
 // after a whole swing: the first drawing of each angle is kept for the next.
 async function aiming(env, size, url) {
   const player = await aimingGame(env, size, url);
-  await player.frames(260);
+  await player.frames(warmUpFrames);
   const measured = await perFrame(player.page, 240);
   await player.close();
   return measured;
