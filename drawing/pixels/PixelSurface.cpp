@@ -127,9 +127,10 @@ void PixelSurface::DrawBoard(game::BoardForm form,
         const PixelView view = View();
         for (std::size_t i = 0; i < arrowCount_; ++i) {
             const DrawnArrow& a = arrowsSinceTickBoard_[i];
+            ChangedRows changed(bands_);
             spans_.Visit(a.x, a.y, a.angle, a.box, [&](int v, int left, int right) {
                 std::copy(cache.Row(v) + left, cache.Row(v) + right, view.Row(v) + left);
-                ChangedRun(v, left, right);
+                changed(v, left, right);
             });
         }
         changed_ = changed_.United(restore);
@@ -151,9 +152,8 @@ void PixelSurface::DrawArrow(int x, int y, int angle, const ArrowPicture& pictur
     }
     if (!runs_.Follows(picture, scale_))
         runs_.Reset(picture, scale_);
-    const PixelRect box = runs_.Draw(View(), x, y, angle, spans_, [&](int v, int left, int right) {
-        ChangedRun(v, left, right);
-    });
+    ChangedRows changed(bands_);
+    const PixelRect box = runs_.Draw(View(), x, y, angle, spans_, changed);
     if (onTickBoard_) {
         coveredSinceTickBoard_ = coveredSinceTickBoard_.United(box);
         if (arrowCount_ < arrowsSinceTickBoard_.size())

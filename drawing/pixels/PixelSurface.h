@@ -88,11 +88,40 @@ private:
                     const std::array<std::string, game::TargetCount>& names, int clientWidth,
                     LabelPainter& labels) const;
     void Changed(const PixelRect& rect);
-    // The pixels [left, right) of row v changed.
-    void ChangedRun(int v, int left, int right) {
-        PixelRect& band = bands_[static_cast<std::size_t>(v / BandRows)];
-        band = band.United({left, v, right, v + 1});
-    }
+    // Takes the changed pixels of rows that come top down, as drawing an
+    // arrow or wiping one off gives them, and adds them to their bands a
+    // band at a time rather than row by row.
+    class ChangedRows {
+    public:
+        explicit ChangedRows(std::vector<PixelRect>& bands)
+            : bands_(bands) {}
+        ChangedRows(const ChangedRows&) = delete;
+        ChangedRows& operator=(const ChangedRows&) = delete;
+        ~ChangedRows() { Flush(); }
+        // The pixels [left, right) of row v changed.
+        void operator()(int v, int left, int right) {
+            const int band = v / BandRows;
+            if (band != band_) {
+                Flush();
+                band_ = band;
+                rows_ = {left, v, right, v + 1};
+                return;
+            }
+            rows_ = {std::min(rows_.left, left), rows_.top, std::max(rows_.right, right), v + 1};
+        }
+
+    private:
+        void Flush() {
+            if (band_ >= 0) {
+                PixelRect& band = bands_[static_cast<std::size_t>(band_)];
+                band = band.United(rows_);
+            }
+            band_ = -1;
+        }
+        std::vector<PixelRect>& bands_;
+        int band_ = -1;
+        PixelRect rows_;
+    };
 
     SurfacePixels pixels_;
     int width_ = 0;
