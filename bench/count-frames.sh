@@ -140,7 +140,7 @@ awk -F'|' -v first="$(basename "${builds[0]}")" '
                 for (i = 1; i <= n; i++)
                     for (p = 1; p <= 2; p++) {
                         on = p == 1 ? "on" : "off"
-                        printf "%s, presenting %s: now %.2fx the instructions of %s\n", cases[i], on,
+                        printf "%s, presenting %s: %.2fx the instructions of %s\n", cases[i], on,
                             after[cases[i] "|" on "|" first] / after[cases[i] "|" on "|" build], build
                     }
     }' "$tmp/runs"
