@@ -32,29 +32,10 @@ seconds=14
 
 tmp=$(mktemp -d)
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$tmp}"
-xvfb="" wm=""
-stop_x() {
-    for proc in $wm $xvfb; do
-        kill "$proc" 2>/dev/null || true
-        wait "$proc" 2>/dev/null || true
-    done
-    xvfb="" wm=""
-}
+# shellcheck source=bench/x-server.sh
+. "$(dirname "$0")/x-server.sh"
 trap 'stop_x; rm -rf "$tmp"' EXIT
 trap 'exit 1' INT TERM
-
-start_x() { # WIDTHxHEIGHT
-    stop_x
-    : >"$tmp/display"
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-    xvfb=$!
-    until [ -s "$tmp/display" ]; do sleep 0.05; done
-    DISPLAY=":$(cat "$tmp/display")"
-    export DISPLAY
-    openbox >/dev/null 2>&1 &
-    wm=$!
-    sleep 1
-}
 
 # Instructions and ticks of a callgrind dump: "INSTRUCTIONS TICKS", the ticks
 # being the calls of the game's tick that the dump counted.

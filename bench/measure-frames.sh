@@ -38,29 +38,13 @@ done
 
 tmp=$(mktemp -d)
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$tmp}"
-xvfb="" wm=""
-stop_x() {
-    for proc in $wm $xvfb; do
-        kill "$proc" 2>/dev/null || true
-        wait "$proc" 2>/dev/null || true
-    done
-    xvfb="" wm=""
-}
+# shellcheck source=bench/x-server.sh
+. "$(dirname "$0")/x-server.sh"
 trap 'stop_x; rm -rf "$tmp"' EXIT
 trap 'exit 1' INT TERM
 
-start_x() { # WIDTHxHEIGHT SCALE_FACTOR
-    stop_x
-    : >"$tmp/display"
-    # The server picks a free display number and says which.
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-    xvfb=$!
-    until [ -s "$tmp/display" ]; do sleep 0.05; done
-    DISPLAY=":$(cat "$tmp/display")"
-    export DISPLAY
-    openbox >/dev/null 2>&1 &
-    wm=$!
-    sleep 1
+start_session() { # WIDTHxHEIGHT SCALE_FACTOR
+    start_x "$1"
     # The first window on a fresh server costs it more (fonts, caches): a
     # run that is not counted.
     QT_SCALE_FACTOR="$2" timeout 120 "${programs[0]}" --seconds 2 >/dev/null
@@ -119,11 +103,11 @@ measure() { # case label, scale factor, the program's options
         done
     done
 }
-start_x 3840x2160 1
+start_session 3840x2160 1
 measure "design size, Moyenne" 1 --speed 2
 measure "design size, fastest" 1 --speed 4
 measure "maximised 3840x2160, scale 1" 1 --speed 2 --maximise
-start_x 2560x1600 2
+start_session 2560x1600 2
 measure "maximised 2560x1600, scale 2" 2 --speed 2 --maximise
 
 # The median of the runs of a case and program, per frame: the machine may
