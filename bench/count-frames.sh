@@ -92,10 +92,10 @@ measure() { # case label, scale factor, frame_cost options
         done
     done
 }
-start_x 3840x2160
+start_x 3840x2160 "$tmp"
 measure "design size" 1 --speed 2
 measure "maximised 3840x2160, scale 1" 1 --speed 2 --maximise
-start_x 2560x1600
+start_x 2560x1600 "$tmp"
 measure "maximised 2560x1600, scale 2" 2 --speed 2 --maximise
 
 printf '%-34s %-10s %-14s %14s %14s\n' case presenting build "first swing" "swings after"

@@ -44,7 +44,7 @@ trap 'stop_x; rm -rf "$tmp"' EXIT
 trap 'exit 1' INT TERM
 
 start_session() { # WIDTHxHEIGHT SCALE_FACTOR
-    start_x "$1"
+    start_x "$1" "$tmp"
     # The first window on a fresh server costs it more (fonts, caches): a
     # run that is not counted.
     QT_SCALE_FACTOR="$2" timeout 120 "${programs[0]}" --seconds 2 >/dev/null

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the bench scripts that run the game under Xvfb with openbox:
-# start_x WIDTHxHEIGHT starts a fresh server (the last one stopped) on a free
-# display and exports DISPLAY; stop_x stops it. The caller's $tmp holds the
-# display's number.
+# start_x WIDTHxHEIGHT DIR starts a fresh server (the last one stopped) on a
+# free display, whose number it writes in DIR/display, and exports DISPLAY;
+# stop_x stops it.
 xvfb="" wm=""
 
 stop_x() {
@@ -15,12 +15,13 @@ stop_x() {
 
 start_x() {
     stop_x
-    : >"$tmp/display"
+    local file="$2/display"
+    : >"$file"
     # The server picks a free display number and says which.
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
     xvfb=$!
-    until [ -s "$tmp/display" ]; do sleep 0.05; done
-    DISPLAY=":$(cat "$tmp/display")"
+    until [ -s "$file" ]; do sleep 0.05; done
+    DISPLAY=":$(cat "$file")"
     export DISPLAY
     openbox >/dev/null 2>&1 &
     wm=$!
