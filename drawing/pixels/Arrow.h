@@ -215,20 +215,13 @@ PixelRect ArrowRuns::Draw(const PixelView& view, int x, int y, int angle, ArrowS
         const Run* const end = runs_.get() + starts[r - a->firstRow + 1];
         if (run == end)
             continue;
-        // A row's runs go left to right. Most rows lie wholly within the box,
-        // and most runs are a few pixels long (outlines, chevrons): their
-        // pixels are then filled one by one, with nothing to clip.
+        // A row's runs go left to right. Most rows lie wholly within the box:
+        // their runs are then filled with nothing to clip.
         const int rowLeft = centreU + run->left;
         const int rowRight = centreU + (end - 1)->left + (end - 1)->length;
         if (rowLeft >= box.left && rowRight <= box.right) {
-            for (; run != end; ++run) {
-                std::uint32_t* p = out + centreU + run->left;
-                std::uint32_t* const stop = p + run->length; // at least one pixel
-                const std::uint32_t colour = run->colour;
-                do
-                    *p++ = colour;
-                while (p != stop);
-            }
+            for (; run != end; ++run)
+                FillRun(out + centreU + run->left, run->length, run->colour); // at least one pixel
             changed(v, rowLeft, rowRight);
             continue;
         }

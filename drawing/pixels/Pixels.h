@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace drawing {
 
@@ -75,6 +76,23 @@ int ToDevice(double logical, double scale);
 int DeviceLength(int logical, double scale);
 
 void Fill(const PixelView& view, std::uint32_t value);
+// Sets the n > 0 pixels from p on to value. An arrow's rows are runs of one
+// colour, most of a few pixels, some tens long at x 2 (shaft and head): those
+// take four pixels a store, not one.
+inline void FillRun(std::uint32_t* p, int n, std::uint32_t value) {
+    if (n < 8) {
+        do
+            *p++ = value;
+        while (--n);
+        return;
+    }
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const Four four{value, value, value, value};
+    std::uint32_t* const last = p + n - 4; // the last four, which the others may overlap
+    for (; p < last; p += 4)
+        std::memcpy(p, &four, sizeof four);
+    std::memcpy(last, &four, sizeof four);
+}
 void FillRect(const PixelView& view, PixelRect rect, std::uint32_t value);
 // Copies a rectangle from a view of the same size.
 void CopyRect(const PixelView& to, const PixelView& from, PixelRect rect);
