@@ -16,9 +16,11 @@
 # Needs xvfb, openbox, valgrind.
 # Usage: bench/count-frames.sh BUILD_DIR [EARLIER_BUILD_DIR...]
 set -eu
-builds=()
+# Each build is named as given: two builds may both be called "build".
+builds=() names=()
 for dir in "${@:-build}"; do
     builds+=("$(cd "$dir" && pwd)")
+    names+=("$dir")
     [ -x "${builds[-1]}/bench/frame_cost" ] ||
         { echo "count-frames: ${builds[-1]}/bench/frame_cost is missing (build the frame_cost target)" >&2; exit 1; }
 done
@@ -50,8 +52,8 @@ count() {
 }
 
 mkfifo "$tmp/out"
-run() { # label, presenting (on|off), build, scale, frame_cost options
-    local label=$1 presenting=$2 build=$3 scale=$4
+run() { # label, presenting (on|off), build's index, scale, frame_cost options
+    local label=$1 presenting=$2 build=${builds[$3]} name=${names[$3]} scale=$4
     shift 4
     local flag="" dumps="$tmp/cg.$RANDOM"
     [ "$presenting" = off ] && flag=--no-present
@@ -81,14 +83,14 @@ run() { # label, presenting (on|off), build, scale, frame_cost options
         echo "count-frames: the run \"$label\" (presenting $presenting) failed" >&2
         exit 1
     fi
-    echo "$label|$presenting|$(basename "$build")|$(count "$first")|$(count "$last")" >>"$tmp/runs"
+    echo "$label|$presenting|$name|$(count "$first")|$(count "$last")" >>"$tmp/runs"
     rm -f "$dumps"*
 }
 
 measure() { # case label, scale factor, frame_cost options
     for presenting in on off; do
-        for build in "${builds[@]}"; do
-            run "$1" $presenting "$build" "$2" "${@:3}"
+        for i in "${!builds[@]}"; do
+            run "$1" $presenting "$i" "$2" "${@:3}"
         done
     done
 }
@@ -105,7 +107,7 @@ awk -F'|' '{
         printf "%-34s %-10s %-14s %14.1f %14.1f\n", $1, $2, $3, a[1] / a[2] / 1000, b[1] / b[2] / 1000
     }' "$tmp/runs"
 echo
-awk -F'|' -v first="$(basename "${builds[0]}")" '
+awk -F'|' -v first="${names[0]}" '
     { split($5, b, " "); after[$1 "|" $2 "|" $3] = b[1] / b[2]; seen[$3] = 1 }
     END {
         n = split("maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")

@@ -41,7 +41,7 @@ startup() { # program, window title
 }
 programs=("$build/bench/minimal_window|Minimal|minimal Qt window" "$build/windows/tambrelune|Tambrelune|game")
 for dir in "${@:2}"; do
-    programs+=("$(cd "$dir" && pwd)/windows/tambrelune|Tambrelune|game [$(basename "$dir")]")
+    programs+=("$(cd "$dir" && pwd)/windows/tambrelune|Tambrelune|game [$dir]")
 done
 # Runs MEASURE (a function taking a program and its window title) on each
 # program of the list, ROUNDS times, taking turns in an order that turns

@@ -26,8 +26,8 @@ names=("")
 earlier=""
 for dir in "${@:3}"; do
     programs+=("$(cd "$dir" && pwd)/bench/frame_cost")
-    names+=(" [$(basename "$dir")]")
-    earlier="$earlier|$(basename "$dir")"
+    names+=(" [$dir]") # as given: two builds may both be called "build"
+    earlier="$earlier|$dir"
 done
 for program in "${programs[@]}"; do
     [ -x "$program" ] || { echo "measure-frames: $program is missing (build the frame_cost target)" >&2; exit 1; }
