@@ -15,6 +15,7 @@ export class BoardCanvas {
   #arrowsContext;
   #arrowsPlaced = ''; // where the arrows' canvas lies, and at what scale
   #arrowsDrawn = false; // whether anything is drawn on it
+  #surface = null; // the game's surface as an image
   #measure;
   #glyphs;
   #face = '';
@@ -76,15 +77,27 @@ export class BoardCanvas {
     this.#context.transferFromImageBitmap(this.#scratch.canvas.transferToImageBitmap());
   }
 
-  // Shows the pixels of the board's rectangle `box` ([left, top, width,
-  // height] in device pixels; `rgba`, row after row) over the board, at its
+  // The game's surface (`rgba`, width x height pixels, row after row) as
+  // the canvas takes it: made again only when the surface moves in the
+  // game's memory or that memory grows.
+  #surfaceImage(rgba, width, height) {
+    const image = this.#surface;
+    if (image?.width !== width || image.height !== height
+        || image.data.buffer !== rgba.buffer || image.data.byteOffset !== rgba.byteOffset)
+      this.#surface = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset,
+        width * height * 4), width, height);
+    return this.#surface;
+  }
+
+  // Shows the rectangle `box` ([left, top, width, height] in device pixels)
+  // of the surface (`rgba`, width x height pixels) over the board, at its
   // place, on the arrows' canvas, which lies over the board's rectangle
   // `place` and is transparent beyond the box. An empty box hides it.
   // `scale`: device pixels per CSS pixel of the board.
-  showArrows(rgba, box, place, scale) {
+  showArrows(rgba, width, height, box, place, scale) {
     const canvas = this.#arrows;
-    const [left, top, width, height] = box;
-    if (width <= 0 || height <= 0) {
+    const [left, top, boxWidth, boxHeight] = box;
+    if (boxWidth <= 0 || boxHeight <= 0) {
       canvas.hidden = true;
       return;
     }
@@ -106,24 +119,21 @@ export class BoardCanvas {
     // Bands of board put since may lie anywhere on it.
     if (this.#arrowsDrawn) context.clearRect(0, 0, canvas.width, canvas.height);
     this.#arrowsDrawn = true;
-    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), left - placeLeft, top - placeTop);
+    context.putImageData(this.#surfaceImage(rgba, width, height), -placeLeft, -placeTop, left, top,
+      boxWidth, boxHeight);
     canvas.hidden = false;
   }
 
-  // Puts rectangles of the board on the arrows' canvas as it lies, over the
-  // board's rectangle whose top left is (placeLeft, placeTop): `rects` holds
-  // left, top, width and height of each, in device pixels, and `rgba` their
-  // pixels one after the other. What the arrows' canvas shows elsewhere is
-  // board or arrows already, so only what changed is put.
-  showArrowBands(rgba, rects, placeLeft, placeTop) {
-    let offset = rgba.byteOffset;
+  // Puts rectangles of the surface (`rgba`, width x height pixels) on the
+  // arrows' canvas as it lies, over the board's rectangle whose top left is
+  // (placeLeft, placeTop): `rects` holds left, top, width and height of each,
+  // in device pixels. What the arrows' canvas shows elsewhere is board or
+  // arrows already, so only what changed is put.
+  showArrowBands(rgba, width, height, rects, placeLeft, placeTop) {
+    const image = this.#surfaceImage(rgba, width, height);
     for (let i = 0; i < rects.length; i += 4) {
-      const [left, top, width, height] = rects.slice(i, i + 4);
-      const pixels = new Uint8ClampedArray(rgba.buffer, offset, width * height * 4);
-      this.#arrowsContext.putImageData(new ImageData(pixels, width, height), left - placeLeft,
-        top - placeTop);
-      offset += width * height * 4;
+      this.#arrowsContext.putImageData(image, -placeLeft, -placeTop, rects[i], rects[i + 1],
+        rects[i + 2], rects[i + 3]);
     }
   }
 }

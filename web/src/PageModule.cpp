@@ -53,25 +53,24 @@ EM_JS(void, page_show_board, (const std::uint32_t* surface, int width, int heigh
 });
 
 EM_JS(void, page_show_arrows,
-      (const std::uint32_t* pixels, int left, int top, int right, int bottom, int placeLeft,
-       int placeTop, int placeRight, int placeBottom, double scale),
+      (const std::uint32_t* surface, int width, int height, int left, int top, int right,
+       int bottom, int placeLeft, int placeTop, int placeRight, int placeBottom, double scale),
       {
-          const width = right - left;
-          const height = bottom - top;
-          Module.page.showArrows(HEAPU8.subarray(pixels, pixels + width * height * 4),
-                                 [ left, top, width, height ],
+          Module.page.showArrows(HEAPU8.subarray(surface, surface + width * height * 4), width,
+                                 height, [ left, top, right - left, bottom - top ],
                                  [ placeLeft, placeTop, placeRight - placeLeft,
                                    placeBottom - placeTop ],
                                  scale);
       });
 
 EM_JS(void, page_show_arrow_bands,
-      (const std::uint32_t* pixels, const int* rects, int count, int placeLeft, int placeTop), {
-          const boxes = Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4));
-          let bytes = 0;
-          for (let i = 0; i < count; i++) bytes += boxes[i * 4 + 2] * boxes[i * 4 + 3] * 4;
-          Module.page.showArrowBands(HEAPU8.subarray(pixels, pixels + bytes), boxes, placeLeft,
-                                     placeTop);
+      (const std::uint32_t* surface, int width, int height, const int* rects, int count,
+       int placeLeft, int placeTop),
+      {
+          Module.page.showArrowBands(HEAPU8.subarray(surface, surface + width * height * 4),
+                                     width, height,
+                                     HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4),
+                                     placeLeft, placeTop);
       });
 
 EM_JS(double, page_label_font, (const char* face, int pixels), {
@@ -159,16 +158,16 @@ void ShowBoard(const std::uint32_t* surface, int width, int height) {
     page_show_board(surface, width, height);
 }
 
-void ShowArrows(const std::uint32_t* pixels, drawing::PixelRect box, drawing::PixelRect place,
-                double scale) {
-    page_show_arrows(pixels, box.left, box.top, box.right, box.bottom, place.left, place.top,
-                     place.right, place.bottom, scale);
+void ShowArrows(const std::uint32_t* surface, int width, int height, drawing::PixelRect box,
+                drawing::PixelRect place, double scale) {
+    page_show_arrows(surface, width, height, box.left, box.top, box.right, box.bottom, place.left,
+                     place.top, place.right, place.bottom, scale);
 }
 
-void ShowArrowBands(const std::uint32_t* pixels, std::span<const int> rects,
+void ShowArrowBands(const std::uint32_t* surface, int width, int height, std::span<const int> rects,
                     drawing::PixelRect place) {
-    page_show_arrow_bands(pixels, rects.data(), static_cast<int>(rects.size() / 4), place.left,
-                          place.top);
+    page_show_arrow_bands(surface, width, height, rects.data(), static_cast<int>(rects.size() / 4),
+                          place.left, place.top);
 }
 
 double LabelFont(const char* face, int pixels) {

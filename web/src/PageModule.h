@@ -44,17 +44,16 @@ double StickVertical();
 // Shows a surface of width x height device pixels (RGBA bytes) on the
 // board's canvas, which takes its size.
 void ShowBoard(const std::uint32_t* surface, int width, int height);
-// Shows the pixels of the rectangle `box` of the board (RGBA bytes, row after
-// row) over the board, at its place, on the arrows' own canvas, which lies
-// over the rectangle `place` of the board and shows nothing else; an empty
-// box shows nothing there. `scale`: device pixels per logical pixel.
-void ShowArrows(const std::uint32_t* pixels, drawing::PixelRect box, drawing::PixelRect place,
-                double scale);
-// Shows, on the arrows' canvas lying over `place`, rectangles of the board:
-// `rects` holds left, top, width and height of each, in device pixels, and
-// `pixels` their pixels one after the other (RGBA bytes, row after row).
+// Shows the rectangle `box` of the surface (width x height device pixels,
+// RGBA bytes) over the board, at its place, on the arrows' own canvas, which
+// lies over the rectangle `place` of the board and shows nothing else; an
+// empty box shows nothing there. `scale`: device pixels per logical pixel.
+void ShowArrows(const std::uint32_t* surface, int width, int height, drawing::PixelRect box,
+                drawing::PixelRect place, double scale);
+// Shows, on the arrows' canvas lying over `place`, rectangles of the surface:
+// `rects` holds left, top, width and height of each, in device pixels.
 // Nothing else on that canvas changes.
-void ShowArrowBands(const std::uint32_t* pixels, std::span<const int> rects,
+void ShowArrowBands(const std::uint32_t* surface, int width, int height, std::span<const int> rects,
                     drawing::PixelRect place);
 
 // The labels' font; returns its ascent in CSS pixels.

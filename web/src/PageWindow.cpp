@@ -133,7 +133,7 @@ void PageWindow::PutOnCanvas() {
     const std::uint32_t* board = surface_.BoardUnderArrows();
     if (!board) { // the surface as it stands, arrows and all
         if (!arrowsShown_.Empty())
-            page::ShowArrows(nullptr, {}, arrowsPlace_, surface_.Scale());
+            page::ShowArrows(nullptr, 0, 0, {}, arrowsPlace_, surface_.Scale());
         arrowsShown_ = {};
         if (changed || boardShown_)
             page::ShowBoard(surface_.Data(), width, height);
@@ -159,29 +159,13 @@ void PageWindow::PutOnCanvas() {
     }
     for (const drawing::PixelRect& band : changedBands_)
         fresh = fresh || arrowsPlace_.Intersected(band) != band;
-    // The pixels of these rectangles one after another, each row after row,
-    // as the canvas takes them.
-    const auto gather = [&](std::span<const drawing::PixelRect> rects) {
-        std::size_t count = 0;
-        for (const drawing::PixelRect& r : rects)
-            count += static_cast<std::size_t>(r.Width()) * r.Height();
-        arrowsPixels_.resize(count);
-        std::uint32_t* out = arrowsPixels_.data();
-        for (const drawing::PixelRect& r : rects)
-            for (int v = r.top; v < r.bottom; ++v, out += r.Width()) {
-                const std::uint32_t* row = surface_.Data() + static_cast<std::size_t>(v) * width;
-                std::copy(row + r.left, row + r.right, out);
-            }
-    };
     if (fresh || arrows.Empty()) { // the box alone on a clear canvas
-        gather({&arrows, 1});
-        page::ShowArrows(arrowsPixels_.data(), arrows, arrowsPlace_, surface_.Scale());
+        page::ShowArrows(surface_.Data(), width, height, arrows, arrowsPlace_, surface_.Scale());
     } else { // what changed over what the canvas shows: the arrows' last box, wiped, and the new
-        gather(changedBands_);
         bandRects_.clear();
         for (const drawing::PixelRect& r : changedBands_)
             bandRects_.insert(bandRects_.end(), {r.left, r.top, r.Width(), r.Height()});
-        page::ShowArrowBands(arrowsPixels_.data(), bandRects_, arrowsPlace_);
+        page::ShowArrowBands(surface_.Data(), width, height, bandRects_, arrowsPlace_);
     }
     arrowsShown_ = arrows;
 }

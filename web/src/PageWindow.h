@@ -101,7 +101,6 @@ private:
     // shows that form rather than the surface as it stood.
     std::optional<unsigned> boardShown_;
     drawing::PixelRect arrowsShown_;               // the arrows' box on their canvas
-    std::vector<std::uint32_t> arrowsPixels_;      // what was last put on it, row after row
     drawing::PixelRect arrowsPlace_;               // where that canvas lies on the board
     std::vector<drawing::PixelRect> changedBands_; // what changed, band by band of rows
     std::vector<int> bandRects_;                   // and as the page takes it
