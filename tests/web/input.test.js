@@ -111,3 +111,18 @@ test('each launch key and the gamepad pushed up launch; other keys and a light p
     assert.deepEqual(player.logged, []);
     await player.close();
   });
+
+test('a gamepad the browser shows once the game is under way launches too', async () => {
+  const player = await openGame(env.browser, env.url);
+  const facts = reference(688, 450, 1);
+  await player.newGame(speeds.rapide);
+  await player.answer(await player.dialog());
+  await player.watch(facts);
+  await player.page.evaluate(fakeGamepad);
+  await player.page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  const way = ways(player, null);
+  await player.launchAt(anglesReaching(facts.targets, (k) => k === 0), way.gamepad(dpadUp));
+  assert.equal(await player.dialog(), 'message Sorti !\n2ème essai ...');
+  assert.deepEqual(player.logged, []);
+  await player.close();
+});

@@ -17,6 +17,9 @@ export class LaunchInput {
   #blocked;
   #board;
   #listening = new AbortController();
+  // Whether the browser has shown the page a gamepad: until then none is
+  // asked for, as asking costs more than reading all the rest of the input.
+  #padSeen = firstGamepad() !== undefined;
 
   // blocked() tells whether a box or dialog is open; board is the board's canvas.
   constructor(blocked, board) {
@@ -36,6 +39,7 @@ export class LaunchInput {
     const lift = (event) => this.#fingers.delete(event.pointerId);
     window.addEventListener('pointerup', lift, { capture: true, signal });
     window.addEventListener('pointercancel', lift, { capture: true, signal });
+    window.addEventListener('gamepadconnected', () => (this.#padSeen = true), { signal });
     // Releases are not seen while another window has the keyboard.
     window.addEventListener('blur', () => {
       this.#held.clear();
@@ -47,8 +51,8 @@ export class LaunchInput {
 
   // Whether a launch key or the d-pad's up is held, while the input counts.
   held() {
-    const padUp = firstGamepad()?.buttons[upButton]?.pressed === true;
-    return this.#counts() && (this.#held.size > 0 || padUp);
+    return this.#counts() &&
+      (this.#held.size > 0 || this.#pad()?.buttons[upButton]?.pressed === true);
   }
 
   // Whether a finger is on the board, while the input counts.
@@ -59,7 +63,7 @@ export class LaunchInput {
   // The first gamepad's vertical axis, from -1 (up) to 1; 0 without one, or
   // while the input does not count.
   stickVertical() {
-    const axes = this.#counts() ? firstGamepad()?.axes ?? [] : [];
+    const axes = this.#counts() ? this.#pad()?.axes ?? [] : [];
     return axes.length > 1 ? axes[1] : 0;
   }
 
@@ -71,6 +75,10 @@ export class LaunchInput {
     const r = this.#board.getBoundingClientRect();
     return event.clientX >= r.left && event.clientX < r.right &&
       event.clientY >= r.top && event.clientY < r.bottom;
+  }
+
+  #pad() {
+    return this.#padSeen ? firstGamepad() : undefined;
   }
 
   #counts() {
