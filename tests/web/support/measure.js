@@ -2,8 +2,10 @@
 //  - what a first visit transfers, file by file, compressed as served;
 //  - the time from navigation to the welcome dialog, first and later visits;
 //  - main-thread time per tick while aiming, against a page whose animation-
-//    frame loop does nothing and one that changes a small canvas each frame,
-//    from design size to 3840 x 2160, with the whole browser's processor time
+//    frame loop does nothing, one that changes a small canvas each frame and
+//    one that puts on a canvas like the arrows' the very rectangles the game
+//    put there (what the browser alone costs to show what changed), from
+//    design size to 3840 x 2160, with the whole browser's processor time
 //    beside it (every process and thread: work moved off the page's thread
 //    still counts there), and ticks a second at 1920 x 1080 x 2 on a
 //    processor four times slower;
@@ -143,15 +145,69 @@ function smallChange() {
   loop();
 }
 
+// Records the rectangles the game puts on the arrows' canvas, frame by frame
+// (window.arrowPuts(), from when window.recordArrowPuts is set), and where
+// that canvas lies.
+function recordArrowPuts() {
+  const frames = [];
+  let frame = null;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function recording(image, ...rect) {
+    if (window.recordArrowPuts && this.canvas.id === 'arrows') {
+      if (!frame) {
+        frame = [];
+        frames.push(frame);
+        requestAnimationFrame(() => (frame = null));
+      }
+      frame.push(rect);
+      window.arrowImage = [image.width, image.height];
+    }
+    return put.call(this, image, ...rect);
+  };
+  window.arrowPuts = () => {
+    const canvas = document.getElementById('arrows');
+    return {
+      frames,
+      image: window.arrowImage,
+      canvas: [canvas.width, canvas.height, canvas.style.cssText],
+      zoom: getComputedStyle(document.getElementById('main-window')).zoom,
+    };
+  };
+}
+
+// A page that puts, frame after frame, the rectangles the game put on its
+// arrows' canvas (see recordArrowPuts) on a canvas made and placed as that
+// one: the browser's part of showing what changed, without the game's.
+function arrowPuts({ frames, image, canvas: [width, height, style], zoom }) {
+  const main = document.createElement('div');
+  main.style.cssText = `position: fixed; inset: 0; zoom: ${zoom}`;
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  canvas.style.cssText = `${style}; position: absolute; left: 0; top: 0; ` +
+    'image-rendering: pixelated; will-change: transform';
+  main.append(canvas);
+  document.body.append(main);
+  const context = canvas.getContext('2d', { desynchronized: true }); // as the arrows' canvas
+  const pixels = new ImageData(...image);
+  pixels.data.fill(255);
+  let frame = 0;
+  const loop = () => {
+    for (const rect of frames[frame++ % frames.length]) context.putImageData(pixels, ...rect);
+    requestAnimationFrame(loop);
+  };
+  loop();
+}
+
 // Main-thread time per frame of a blank page running `loop`, after as many
 // frames as the game's are measured after: what a new page does at first
 // is not the loop's.
-async function blankPage(env, [width, height, scale], loop) {
+async function blankPage(env, [width, height, scale], loop, argument) {
   const context = await env.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: scale });
   await page.goto('about:blank');
-  await page.evaluate(loop);
+  await page.evaluate(loop, argument);
   await page.evaluate((count) => new Promise((resolve) => {
     const step = () => (--count > 0 ? requestAnimationFrame(step) : resolve());
     requestAnimationFrame(step);
@@ -164,21 +220,26 @@ async function blankPage(env, [width, height, scale], loop) {
 async function tickCost(env, builds) {
   console.log('\nMain-thread time per frame while aiming at "Très rapide" (one tick a frame),');
   console.log('against a page whose animation-frame loop does nothing and one whose loop');
-  console.log('changes one small canvas, and in brackets the whole browser\'s processor');
-  console.log('time per frame (median of %d, taking turns):', runs);
+  console.log('changes one small canvas, one that puts on a canvas like the arrows\' the');
+  console.log('rectangles the game put there (the browser\'s part of showing the arrow),');
+  console.log('and in brackets the whole browser\'s processor time per frame (median of');
+  console.log('%d, taking turns):', runs);
   const sizes = [[688, 450, 1], [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1]];
   const both = (m) => `${ms(m.perFrame)} (${ms(m.cpu)})`;
   for (const size of sizes) {
     const [width, height, scale] = size;
     const idle = [];
     const small = [];
+    const shown = [];
     const games = builds.map(() => []);
+    const puts = await gamePuts(env, size);
     for (let i = 0; i < runs; i++) {
       idle.push(await blankPage(env, size, () => {
         const loop = () => requestAnimationFrame(loop);
         loop();
       }));
       small.push(await blankPage(env, size, smallChange));
+      shown.push(await blankPage(env, size, arrowPuts, puts));
       const order = builds.map((_, b) => b);
       if (i % 2 === 1) order.reverse();
       for (const b of order) games[b].push(await aiming(env, size, builds[b].url));
@@ -187,9 +248,10 @@ async function tickCost(env, builds) {
       perFrame: median(list.map((m) => m.perFrame)),
       cpu: median(list.map((m) => m.cpu)),
     });
-    const [e, c] = [middle(idle), middle(small)];
+    const [e, c, a] = [middle(idle), middle(small), middle(shown)];
+    const times = (m) => `${(m.perFrame / e.perFrame).toFixed(2)}x`;
     console.log(`  ${width} x ${height} at x${scale}: empty loop ${both(e)}, one small canvas ` +
-      `${both(c)} (${(c.perFrame / e.perFrame).toFixed(2)}x)`);
+      `${both(c)} (${times(c)}), the game's puts alone ${both(a)} (${times(a)})`);
     builds.forEach((build, b) => {
       const g = middle(games[b]);
       const ticks = median(games[b].map((m) => m.ticks / m.seen));
@@ -207,8 +269,8 @@ async function tickCost(env, builds) {
 }
 
 // A page of the game aiming at "Très rapide", ten ticks in.
-async function aimingGame(env, [width, height, scale], url = env.url) {
-  const player = await openGame(env.browser, url, { width, height, scale });
+async function aimingGame(env, [width, height, scale], url = env.url, before = null) {
+  const player = await openGame(env.browser, url, { width, height, scale, before });
   await player.newGame(speeds.tresRapide);
   await player.answer(await player.dialog());
   await player.page.waitForFunction(() => window.tambrelunePaints().length > 10);
@@ -234,6 +296,19 @@ async function aiming(env, size, url) {
   const measured = await perFrame(player.page, 240);
   await player.close();
   return measured;
+}
+
+// What the game puts on its arrows' canvas over 240 frames while aiming, as
+// measured (see recordArrowPuts).
+async function gamePuts(env, size) {
+  const player = await aimingGame(env, size, env.url, recordArrowPuts);
+  await player.frames(warmUpFrames);
+  await player.page.evaluate(() => (window.recordArrowPuts = true));
+  await player.frames(240);
+  const puts = await player.page.evaluate(() => window.arrowPuts());
+  await player.close();
+  if (puts.frames.length === 0) throw new Error('the game put nothing on the arrows\' canvas while aiming');
+  return puts;
 }
 
 // Ticks and animation frames a second, over 5 s.
