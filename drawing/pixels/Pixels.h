@@ -80,10 +80,12 @@ void Fill(const PixelView& view, std::uint32_t value);
 // colour, most of a few pixels, some tens long at x 2 (shaft and head): those
 // take four pixels a store, not one.
 inline void FillRun(std::uint32_t* p, int n, std::uint32_t value) {
-    if (n < 8) {
-        do
-            *p++ = value;
-        while (--n);
+    // Short runs take a fixed number of stores that may overlap, not a loop
+    // whose end the processor would have to guess run after run.
+    if (n < 4) {
+        p[0] = value;
+        p[n >> 1] = value;
+        p[n - 1] = value;
         return;
     }
     using Four = std::uint32_t __attribute__((vector_size(16)));

@@ -397,3 +397,17 @@ TEST(PixelRect, UnitesAndIntersectsAndAnEmptyOneAddsNothing) {
     EXPECT_EQ(empty.United(b), b);
     EXPECT_TRUE(a.Intersected(PixelRect{10, 0, 20, 10}).Empty()) << "right edges are exclusive";
 }
+
+TEST(FillRun, SetsItsPixelsAndNoOther) {
+    // Runs of every length from one pixel up, short ones with stores that
+    // overlap and long ones four at a time: not a pixel before or after the
+    // run may change, whatever its alignment.
+    for (int start = 0; start < 4; ++start)
+        for (int n = 1; n <= 20; ++n) {
+            std::vector<std::uint32_t> row(32, Yellow);
+            FillRun(row.data() + start, n, Red);
+            for (int u = 0; u < 32; ++u)
+                ASSERT_EQ(row[u], u >= start && u < start + n ? Red : Yellow)
+                    << "start " << start << ", length " << n << ", pixel " << u;
+        }
+}
