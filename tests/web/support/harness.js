@@ -172,6 +172,9 @@ export async function openGame(browser, url,
   return player;
 }
 
+// Each hook below leaves in window.tambreluneUnhooks a function that puts
+// back what it replaced: a measure then times the page as a player has it.
+
 // Records when the board's canvases (the board's and the arrows') receive
 // pixels: the time of every frame the game presents
 // (window.tambrelunePaints()), once however many canvases it fills. The time
@@ -183,6 +186,7 @@ function recordPaints() {
   window.tambrelunePaints = () => paints.slice();
   const record = (prototype, method) => {
     const original = prototype[method];
+    (window.tambreluneUnhooks ??= []).push(() => (prototype[method] = original));
     prototype[method] = function recorded(...args) {
       if (!presenting && (this.canvas.id === 'board' || this.canvas.id === 'arrows')) {
         presenting = true;
@@ -207,6 +211,10 @@ function holdableFrames() {
   let held = null; // id -> callback, while held
   let lastHeld = 0;
   const asked = new Map(); // the id given while held -> the real id since
+  (window.tambreluneUnhooks ??= []).push(() => {
+    window.requestAnimationFrame = request;
+    window.cancelAnimationFrame = cancel;
+  });
   window.requestAnimationFrame = (callback) => {
     if (!held) return request(callback);
     held.set(--lastHeld, callback);

@@ -16,7 +16,13 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { openGame, setUp, speeds, startServer } from './harness.js';
 
-const runs = 5;
+// RUNS=3 takes the medians of 3 runs; SIZES='[[1920,1080,2]]' measures the
+// tick's cost at those sizes alone (width, height, density); PARTS='tick-cost'
+// measures only that (of transfer, welcome, tick-cost and tick-rates).
+const runs = Number(process.env.RUNS ?? 5);
+const sizes = JSON.parse(process.env.SIZES
+  ?? '[[688, 450, 1], [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1]]');
+const parts = (process.env.PARTS ?? 'transfer,welcome,tick-cost,tick-rates').split(',');
 // Frames before a tick's cost is measured: a whole swing, so that each
 // angle's arrow has been drawn once and is kept.
 const warmUpFrames = 260;
@@ -113,16 +119,13 @@ async function perFrame(page, frames) {
   const pid = page.browser().process().pid;
   const before = await taskTime();
   const cpuBefore = treeCpuMs(pid);
-  const counted = await page.evaluate((n) => new Promise((resolve) => {
-    const paints = window.tambrelunePaints ? window.tambrelunePaints().length : 0;
-    let seen = 0;
-    const step = () => (++seen < n ? requestAnimationFrame(step)
-      : resolve({ ticks: (window.tambrelunePaints?.().length ?? 0) - paints, seen }));
+  await page.evaluate((n) => new Promise((resolve) => {
+    const step = () => (--n > 0 ? requestAnimationFrame(step) : resolve());
     requestAnimationFrame(step);
   }), frames);
   const cpu = treeCpuMs(pid) - cpuBefore;
   const after = await taskTime();
-  return { perFrame: ((after - before) * 1000) / counted.seen, cpu: cpu / counted.seen, ...counted };
+  return { perFrame: ((after - before) * 1000) / frames, cpu: cpu / frames };
 }
 
 // A page that changes one small canvas at every animation frame: the least a
@@ -224,7 +227,6 @@ async function tickCost(env, builds) {
   console.log('rectangles the game put there (the browser\'s part of showing the arrow),');
   console.log('and in brackets the whole browser\'s processor time per frame (median of');
   console.log('%d, taking turns):', runs);
-  const sizes = [[688, 450, 1], [1920, 1080, 1], [1920, 1080, 2], [3840, 2160, 1]];
   const both = (m) => `${ms(m.perFrame)} (${ms(m.cpu)})`;
   for (const size of sizes) {
     const [width, height, scale] = size;
@@ -254,7 +256,7 @@ async function tickCost(env, builds) {
       `${both(c)} (${times(c)}), the game's puts alone ${both(a)} (${times(a)})`);
     builds.forEach((build, b) => {
       const g = middle(games[b]);
-      const ticks = median(games[b].map((m) => m.ticks / m.seen));
+      const ticks = median(games[b].map((m) => m.ticks));
       console.log(`    ${build.name.padEnd(20)} game ${both(g)}: ` +
         `${(g.perFrame / e.perFrame).toFixed(2)}x the empty loop ` +
         `(browser ${(g.cpu / e.cpu).toFixed(2)}x); ${ticks.toFixed(2)} ticks a frame`);
@@ -290,12 +292,18 @@ async function slowTicks(env, size, slowdown) {
 
 // The game's main-thread time over 240 frames while aiming at "Très rapide",
 // after a whole swing: the first drawing of each angle is kept for the next.
+// The tests' hooks count the ticks of the last 60 frames of the swing and are
+// then taken off: what is timed is the page alone.
 async function aiming(env, size, url) {
   const player = await aimingGame(env, size, url);
-  await player.frames(warmUpFrames);
+  await player.frames(warmUpFrames - 60);
+  const from = (await player.paints()).length;
+  await player.frames(60);
+  const ticks = ((await player.paints()).length - from) / 60;
+  await player.page.evaluate(() => window.tambreluneUnhooks.forEach((unhook) => unhook()));
   const measured = await perFrame(player.page, 240);
   await player.close();
-  return measured;
+  return { ...measured, ticks };
 }
 
 // What the game puts on its arrows' canvas over 240 frames while aiming, as
@@ -358,10 +366,11 @@ const earlier = [];
 try {
   for (const dir of (process.env.EARLIER_BUILD_WEB_DIRS ?? '').split(':').filter(Boolean))
     earlier.push({ name: path.basename(dir), ...(await startServer(dir)) });
-  await transfer(env);
-  await toWelcome(env);
-  await tickCost(env, [{ name: 'this page', url: env.url }, ...earlier]);
-  await tickRates(env);
+  if (parts.includes('transfer')) await transfer(env);
+  if (parts.includes('welcome')) await toWelcome(env);
+  if (parts.includes('tick-cost'))
+    await tickCost(env, [{ name: 'this page', url: env.url }, ...earlier]);
+  if (parts.includes('tick-rates')) await tickRates(env);
 } finally {
   await env.close();
   await Promise.all(earlier.map((server) => server.close()));
