@@ -7,7 +7,8 @@
 #    (1 ms, so one tick per refresh of the display);
 #  - maximised on a 3840x2160 screen at scale 1;
 #  - maximised on a 2560x1600 screen at scale 2 (QT_SCALE_FACTOR=2).
-# Each maximised case is then compared with the design size at "Moyenne".
+# Each maximised case is then compared with the design size at "Moyenne",
+# measured in turn with it on the same screen.
 # The game (build/bench/frame_cost) prints "start" and "stop" as its measured
 # window opens and closes; the X server's time is read from /proc at those two
 # moments.
@@ -86,29 +87,41 @@ run() { # case label, presenting (on|off), the program's command line (env assig
     echo "$label|$presenting|$(echo "$x1 - $x0" | bc)|$result" >>"$tmp/runs"
 }
 
-# Each program runs REPEATS times per case (2 unless set), taking turns, in
-# one order and then in the reverse one: whichever runs first after another
-# case is a little slower, and turning the order cancels that out.
+# Each program runs REPEATS times per case (2 unless set). The cases of a
+# session take turns round after round, and so do the programs within a case,
+# in one order and then in the reverse one: a case is compared with another
+# measured seconds apart, not minutes, on a machine whose load drifts; and
+# whichever runs first after another case is a little slower, which turning
+# the order cancels out. A case is "LABEL|SCALE_FACTOR|PROGRAM OPTIONS".
 repeats=${REPEATS:-2}
-measure() { # case label, scale factor, the program's options
-    local label=$1 scale=$2
-    shift 2
+measure() { # the cases of one session
+    local label scale opts options
     for p in on off; do
         for ((r = 0; r < repeats; r++)); do
+            cases=$(printf '%s\n' "$@")
             order=$(printf '%s\n' "${!programs[@]}")
-            [ $((r % 2)) -eq 1 ] && order=$(echo "$order" | tac)
-            for i in $order; do
-                run "$label${names[$i]}" $p QT_SCALE_FACTOR="$scale" "${programs[$i]}" "$@"
-            done
+            if [ $((r % 2)) -eq 1 ]; then
+                cases=$(echo "$cases" | tac)
+                order=$(echo "$order" | tac)
+            fi
+            while IFS='|' read -r label scale opts; do
+                read -r -a options <<<"$opts"
+                for i in $order; do
+                    run "$label${names[$i]}" $p QT_SCALE_FACTOR="$scale" "${programs[$i]}" \
+                        "${options[@]}" </dev/null
+                done
+            done <<<"$cases"
         done
     done
 }
+# Each maximised case has the design size beside it, in its own session: the
+# ratio between the two is what the screen's size and scale cost.
 start_session 3840x2160 1
-measure "design size, Moyenne" 1 --speed 2
-measure "design size, fastest" 1 --speed 4
-measure "maximised 3840x2160, scale 1" 1 --speed 2 --maximise
+measure "design size, Moyenne|1|--speed 2" "design size, fastest|1|--speed 4" \
+    "maximised 3840x2160, scale 1|1|--speed 2 --maximise"
 start_session 2560x1600 2
-measure "maximised 2560x1600, scale 2" 2 --speed 2 --maximise
+measure "design size, Moyenne, beside scale 2|1|--speed 2" \
+    "maximised 2560x1600, scale 2|2|--speed 2 --maximise"
 
 # The median of the runs of a case and program, per frame: the machine may
 # be shared, and one run disturbed by something else says little.
@@ -150,10 +163,11 @@ echo
 awk -F'|' -v earlier="${earlier#|}" '{sum[$1 "|" $2] = $7}
     END {
         n = split("maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
+        split("design size, Moyenne|design size, Moyenne, beside scale 2", designs, "|")
         for (i = 1; i <= n; i++)
             printf "%s: (game + X) per frame %.2fx the design size at Moyenne (presenting off: %.2fx)\n",
-                cases[i], sum[cases[i] "|on"] / sum["design size, Moyenne|on"],
-                sum[cases[i] "|off"] / sum["design size, Moyenne|off"]
+                cases[i], sum[cases[i] "|on"] / sum[designs[i] "|on"],
+                sum[cases[i] "|off"] / sum[designs[i] "|off"]
         n = split("design size, Moyenne|design size, fastest|" \
                   "maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
         m = split(earlier, builds, "|")
