@@ -58,6 +58,11 @@ void AimStep(GameState& state, const GameWindow& window) {
     state.ArrowY = window.OuterHeight() - AimingHeightAboveBottom;
 }
 
+Point AimingCentre(const GameWindow& window) {
+    return {RoundHalfEven(window.OuterWidth() * 0.5),
+            RoundHalfEven(window.OuterHeight() - AimingHeightAboveBottom)};
+}
+
 StepResult FlightStep(GameState& state, GameWindow& window) {
     const double stepX = CosAngle(state.Angle + QuarterTurn) * FlightStepPixels;
     const double stepY = SinAngle(state.Angle + QuarterTurn) * FlightStepPixels;

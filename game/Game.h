@@ -32,6 +32,14 @@ void incr(GameState& state, GameWindow& window);
 // One aiming tick: the arrow swings one step about the bottom of the board.
 void AimStep(GameState& state, const GameWindow& window);
 
+// The point the aiming arrow swings about, in the window's client
+// coordinates, as it is drawn (rounded as a tick rounds it).
+struct Point {
+    int x;
+    int y;
+};
+Point AimingCentre(const GameWindow& window);
+
 // One flight tick: the arrow advances 8 pixels, then goes out, sticks or flies on.
 StepResult FlightStep(GameState& state, GameWindow& window);
 

@@ -17,9 +17,17 @@ bool DrawArea::Initialize() {
 }
 
 bool DrawArea::Recreate() {
-    const bool made = surface_.Create(size(), devicePixelRatioF());
+    const bool made = Create();
     update();
     return made;
+}
+
+bool DrawArea::Create() {
+    if (!surface_.Create(size(), devicePixelRatioF()))
+        return false;
+    if (onCreated)
+        onCreated();
+    return true;
 }
 
 bool DrawArea::CanDraw() {
@@ -31,7 +39,7 @@ bool DrawArea::CanDraw() {
         return RecreateOrSay();
     if (surface_.Exists())
         return true;
-    if (!surface_.Create(size(), devicePixelRatioF()))
+    if (!Create())
         return false;
     update();
     return true;

@@ -32,13 +32,17 @@ public:
     // Called when the surface cannot be had again after a resize (the window
     // tells the player).
     std::function<void()> onResizeFailed;
+    // Called each time a surface has been created.
+    std::function<void()> onCreated;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The surface anew at the area's size and density.
+    // The surface at the area's size and density, as onCreated hears.
+    bool Create();
+    // The same, repainted.
     bool Recreate();
     // The same after a resize or a move to another screen: the window tells
     // the player when it fails.

@@ -335,6 +335,13 @@ PixelRect ArrowRuns::DrawSampled(const PixelView& view, int x, int y, int angle,
     return DrawArrow(view, x, y, angle, *picture_, spans, scale_);
 }
 
+bool ArrowRuns::Holds(int x, int y, int angle) const {
+    constexpr int Far = 1 << 28;
+    const Sampler sampler({nullptr, Far, Far, 0}, x, y, angle, scale_);
+    const Angle& a = angles_[static_cast<std::size_t>(angle & (Angles - 1))];
+    return a.worked && a.phaseX == sampler.PhaseX() && a.phaseY == sampler.PhaseY();
+}
+
 const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans) {
     constexpr int Far = 1 << 28;
     const PixelView anywhere{nullptr, Far, Far, 0};

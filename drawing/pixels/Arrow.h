@@ -141,6 +141,14 @@ public:
     PixelRect Draw(const PixelView& view, int x, int y, int angle, ArrowSpans& spans,
                    Changed&& changed);
 
+    // Works out the runs of the arrow (x, y, angle) now, as its first drawing
+    // would, and says whether they hold it: drawing it then only fills runs.
+    bool Prepare(int x, int y, int angle, ArrowSpans& spans) {
+        return Of(x, y, angle, spans) != nullptr;
+    }
+    // Whether runs worked out before hold the arrow (x, y, angle).
+    bool Holds(int x, int y, int angle) const;
+
 private:
     struct Run {
         std::int16_t left; // from the centre's device pixel

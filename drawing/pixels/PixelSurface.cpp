@@ -143,15 +143,26 @@ void PixelSurface::DrawBoard(game::BoardForm form,
     arrowCount_ = 0;
 }
 
-void PixelSurface::DrawArrow(int x, int y, int angle, const ArrowPicture& picture) {
-    if (!Exists() || picture.Empty())
-        return;
+void PixelSurface::FollowPicture(const ArrowPicture& picture) {
     if (!spans_.Follows(picture, scale_)) {
         spans_.Reset(picture, scale_);
         arrowCount_ = arrowsSinceTickBoard_.size() + 1; // drawn by other runs: restore boxes
     }
     if (!runs_.Follows(picture, scale_))
         runs_.Reset(picture, scale_);
+}
+
+void PixelSurface::PrepareArrow(int x, int y, int angle, const ArrowPicture& picture) {
+    if (!Exists() || picture.Empty())
+        return;
+    FollowPicture(picture);
+    runs_.Prepare(x, y, angle, spans_);
+}
+
+void PixelSurface::DrawArrow(int x, int y, int angle, const ArrowPicture& picture) {
+    if (!Exists() || picture.Empty())
+        return;
+    FollowPicture(picture);
     ChangedRows changed(bands_);
     const PixelRect box = runs_.Draw(View(), x, y, angle, spans_, changed);
     if (onTickBoard_) {

@@ -56,6 +56,15 @@ public:
     void DrawBoard(game::BoardForm form, const std::array<std::string, game::TargetCount>& names,
                    int clientWidth, LabelPainter& labels);
     void DrawArrow(int x, int y, int angle, const ArrowPicture& picture);
+    // Works out now what the first drawing of this arrow would (its runs, at
+    // this angle and this scale), without drawing it: the tick that first
+    // draws it then costs what the later ones do. The aiming arrow swings
+    // through the same angles about the same point, all game long.
+    void PrepareArrow(int x, int y, int angle, const ArrowPicture& picture);
+    // Whether drawing this arrow would only fill runs worked out before.
+    bool ArrowPrepared(int x, int y, int angle, const ArrowPicture& picture) const {
+        return runs_.Follows(picture, scale_) && runs_.Holds(x, y, angle);
+    }
 
     PixelView View() { return {pixels_.data(), width_, height_, width_}; }
     int Width() const { return width_; }
@@ -88,6 +97,8 @@ private:
                     const std::array<std::string, game::TargetCount>& names, int clientWidth,
                     LabelPainter& labels) const;
     void Changed(const PixelRect& rect);
+    // The arrows' runs and spans follow this picture at the surface's scale.
+    void FollowPicture(const ArrowPicture& picture);
     // Takes the changed pixels of rows that come top down, as drawing an
     // arrow or wiping one off gives them, and adds them to their bands a
     // band at a time rather than row by row.

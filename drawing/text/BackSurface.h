@@ -50,6 +50,13 @@ public:
     void DrawArrow(int x, int y, int angle, const ArrowPicture& picture) {
         pixels_.DrawArrow(x, y, angle, picture);
     }
+    // Works out ahead what first drawing that arrow needs (see PixelSurface).
+    void PrepareArrow(int x, int y, int angle, const ArrowPicture& picture) {
+        pixels_.PrepareArrow(x, y, angle, picture);
+    }
+    bool ArrowPrepared(int x, int y, int angle, const ArrowPicture& picture) const {
+        return pixels_.ArrowPrepared(x, y, angle, picture);
+    }
 
     // The surface's pixels; null when it does not exist.
     const QImage& Image() const { return image_; }

@@ -37,6 +37,7 @@ public:
     int tickBoards = 0;
     int startBoards = 0;
     int arrows = 0;
+    game::Point lastArrow{0, 0};
     int presents = 0;
     int launchSamples = 0;
 
@@ -81,7 +82,10 @@ public:
             ops.emplace_back("board start");
         }
     }
-    void DrawArrow(int, int, int) override { ++arrows; }
+    void DrawArrow(int x, int y, int) override {
+        ++arrows;
+        lastArrow = {x, y};
+    }
     void Present() override { ++presents; }
     bool LaunchActive() override {
         ++launchSamples;

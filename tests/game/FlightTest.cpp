@@ -245,6 +245,31 @@ TEST(Aiming, SwingsBetweenMinusAndPlus64AboutTheBottomOfTheBoard) {
     EXPECT_DOUBLE_EQ(state.ArrowY, 284);
 }
 
+// The front end works out the aiming arrow ahead of the ticks at this centre:
+// it must be where a tick draws it, odd sizes (a half pixel rounded to even)
+// included.
+TEST(Aiming, TheTickDrawsTheArrowAboutTheAimingCentre) {
+    struct Case {
+        int outerWidth, outerHeight, x, y;
+    };
+    for (const Case c : {Case{696, 484, 348, 284}, Case{701, 484, 350, 284},
+                         Case{703, 485, 352, 285}, Case{2560, 1578, 1280, 1378}}) {
+        SCOPED_TRACE(std::to_string(c.outerWidth) + "x" + std::to_string(c.outerHeight));
+        GameState state;
+        state.QuestionNo = 1;
+        FakeWindow window(state);
+        window.outerWidth = c.outerWidth;
+        window.outerHeight = c.outerHeight;
+        GameTick(state, window);
+        ASSERT_EQ(window.arrows, 1);
+        EXPECT_EQ(window.lastArrow.x, c.x);
+        EXPECT_EQ(window.lastArrow.y, c.y);
+        const Point centre = AimingCentre(window);
+        EXPECT_EQ(centre.x, c.x);
+        EXPECT_EQ(centre.y, c.y);
+    }
+}
+
 TEST(Tick, DrawsAimsPresentsThenSamplesTheLaunchKey) {
     GameState state;
     state.QuestionNo = 1;
