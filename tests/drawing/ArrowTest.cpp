@@ -40,6 +40,21 @@ struct Arrow : ::testing::Test {
         return surface.Data()[static_cast<std::size_t>(y) * surface.Width() + x];
     }
 
+    // The surface holds the background and the arrow (x, y, angle) as
+    // sampling draws it, and nothing else.
+    void ExpectWhatSamplingGives(int x, int y, int angle, double scale) const {
+        Canvas sampled(surface.Width(), surface.Height(), Background);
+        drawing::DrawArrow(sampled.View(), x, y, angle, picture, scale);
+        int drawn = 0, differing = 0;
+        for (int v = 0; v < surface.Height(); ++v)
+            for (int u = 0; u < surface.Width(); ++u) {
+                drawn += At(u, v) != Background;
+                differing += At(u, v) != sampled.At(u, v);
+            }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(differing, 0);
+    }
+
     // The box around every pixel the arrow changed.
     Box Drawn() const {
         Box b;
@@ -447,16 +462,7 @@ TEST_F(Arrow, AnAngleDrawnAgainElsewhereGivesWhatSamplingGives) {
         surface.DrawArrow(c.firstX, c.firstY, c.angle, picture);
         Reset(688, 400, c.scale);
         surface.DrawArrow(c.x, c.y, c.angle, picture);
-        Canvas sampled(surface.Width(), surface.Height(), Background);
-        drawing::DrawArrow(sampled.View(), c.x, c.y, c.angle, picture, c.scale);
-        int drawn = 0, differing = 0;
-        for (int v = 0; v < surface.Height(); ++v)
-            for (int u = 0; u < surface.Width(); ++u) {
-                drawn += At(u, v) != Background;
-                differing += At(u, v) != sampled.At(u, v);
-            }
-        EXPECT_GT(drawn, 0);
-        EXPECT_EQ(differing, 0);
+        ExpectWhatSamplingGives(c.x, c.y, c.angle, c.scale);
     }
 }
 
@@ -490,15 +496,6 @@ TEST_F(Arrow, APreparedArrowDrawsWhatSamplingGivesAndPreparingDrawsNothing) {
         EXPECT_EQ(surface.ArrowPrepared(c.x, c.y, c.angle, picture), c.fromRuns);
 
         surface.DrawArrow(c.x, c.y, c.angle, picture);
-        Canvas sampled(surface.Width(), surface.Height(), Background);
-        drawing::DrawArrow(sampled.View(), c.x, c.y, c.angle, picture, c.scale);
-        int drawn = 0, differing = 0;
-        for (int v = 0; v < surface.Height(); ++v)
-            for (int u = 0; u < surface.Width(); ++u) {
-                drawn += At(u, v) != Background;
-                differing += At(u, v) != sampled.At(u, v);
-            }
-        EXPECT_GT(drawn, 0);
-        EXPECT_EQ(differing, 0);
+        ExpectWhatSamplingGives(c.x, c.y, c.angle, c.scale);
     }
 }
