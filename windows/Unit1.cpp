@@ -252,7 +252,7 @@ void TForm1::SetText(QLabel* label, const std::string& text) {
 }
 
 void TForm1::PrepareSwing() {
-    // A few angles at a time: well under a millisecond at x2, which a key
+    // A few angles at a time: under a millisecond at x2, which a key
     // or a tick due meanwhile waits at most.
     constexpr int AnglesAtATime = 4;
     const game::Point centre = game::AimingCentre(*this);
