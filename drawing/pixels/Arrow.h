@@ -142,10 +142,8 @@ public:
                    Changed&& changed);
 
     // Works out the runs of the arrow (x, y, angle) now, as its first drawing
-    // would, and says whether they hold it: drawing it then only fills runs.
-    bool Prepare(int x, int y, int angle, ArrowSpans& spans) {
-        return Of(x, y, angle, spans) != nullptr;
-    }
+    // would: drawing it then only fills runs.
+    void Prepare(int x, int y, int angle, ArrowSpans& spans) { Of(x, y, angle, spans); }
     // Whether runs worked out before hold the arrow (x, y, angle).
     bool Holds(int x, int y, int angle) const;
 
