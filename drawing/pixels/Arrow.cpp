@@ -301,15 +301,18 @@ void ArrowRuns::Reset(const ArrowPicture& picture, double scale) {
     picture_ = &picture;
     scale_ = scale;
     angles_.fill({});
-    runsUsed_ = startsUsed_ = 0;
+    for (auto& steps : steps_)
+        steps.fill({});
+    runsUsed_ = startsUsed_ = stepRunsUsed_ = stepStartsUsed_ = 0;
+    runs_.reset();
+    starts_.reset();
+    stepRuns_.reset();
+    stepStarts_.reset();
+    runsRoom_ = startsRoom_ = stepRunsRoom_ = stepStartsRoom_ = 0;
     // Rows within reach of the centre, as the spans count them.
     const int reach = static_cast<int>(std::ceil(146 * scale)) + 2;
-    if (reach > std::numeric_limits<std::int16_t>::max() / 2) { // beyond a run's reach: sample
-        runs_.reset();
-        starts_.reset();
-        runsRoom_ = startsRoom_ = 0;
+    if (reach > std::numeric_limits<std::int16_t>::max() / 2) // beyond a run's reach: sample
         return;
-    }
     const std::size_t rows = 2 * static_cast<std::size_t>(reach) + 1;
     // The swing's angles, each with room for RunsPerRow runs a row: the
     // game's picture takes under 4 at any angle and scale.
@@ -317,17 +320,124 @@ void ArrowRuns::Reset(const ArrowPicture& picture, double scale) {
     constexpr std::size_t RunsPerRow = 5;
     runsRoom_ = SwingAngles * rows * RunsPerRow;
     startsRoom_ = SwingAngles * (rows + 1);
+    // A step changes a little at each edge of a run: about as many runs.
+    stepRunsRoom_ = 2 * SwingAngles * rows * RunsPerRow;
+    stepStartsRoom_ = 2 * SwingAngles * (rows + 1);
     // Not make_unique, which would fill the room with zeros and so take it.
-    // Without the memory, every angle is sampled.
+    // Without the memory, every angle is sampled, and every step wiped and
+    // drawn.
     // NOLINTBEGIN(modernize-make-unique)
     runs_.reset(new (std::nothrow) Run[runsRoom_]);
     starts_.reset(new (std::nothrow) std::uint32_t[startsRoom_]);
+    stepRuns_.reset(new (std::nothrow) Run[stepRunsRoom_]);
+    stepStarts_.reset(new (std::nothrow) std::uint32_t[stepStartsRoom_]);
     // NOLINTEND(modernize-make-unique)
     if (!runs_ || !starts_) {
         runs_.reset();
         starts_.reset();
         runsRoom_ = startsRoom_ = 0;
     }
+    if (!stepRuns_ || !stepStarts_) {
+        stepRuns_.reset();
+        stepStarts_.reset();
+        stepRunsRoom_ = stepStartsRoom_ = 0;
+    }
+}
+
+void ArrowRuns::Prepare(int x, int y, int angle, ArrowSpans& spans) {
+    if (!Of(x, y, angle, spans) || !Held(x, y, angle - 1))
+        return;
+    constexpr int Far = 1 << 28;
+    const PixelView anywhere{nullptr, Far, Far, 0};
+    const PixelRect box = ArrowBounds(anywhere, x, y, angle, scale_);
+    const PixelRect before = ArrowBounds(anywhere, x, y, angle - 1, scale_);
+    // Clear of the top and left edges, as a step is only taken there.
+    if (box.left > 0 && box.top > 0 && before.left > 0 && before.top > 0) {
+        StepOf(x, y, angle - 1, angle, before, box);
+        StepOf(x, y, angle, angle - 1, box, before);
+    }
+}
+
+const ArrowRuns::StepRuns* ArrowRuns::StepOf(int x, int y, int from, int to,
+                                             const PixelRect& boxFrom, const PixelRect& boxTo) {
+    StepRuns& step = steps_[static_cast<std::size_t>(from & (Angles - 1))][to > from ? 0 : 1];
+    if (step.worked)
+        return &step;
+    if (!stepRuns_)
+        return nullptr;
+    const Angle& a = *Held(x, y, from);
+    const Angle& b = *Held(x, y, to);
+    const int centreU = static_cast<int>(std::floor(x * scale_));
+    const int centreV = static_cast<int>(std::floor(y * scale_));
+    // The rows an arrow holds runs in within its box, as a rectangle one
+    // pixel wide.
+    const auto rowsOf = [centreV](const Angle& runs, const PixelRect& box) {
+        const PixelRect held{0, centreV + runs.firstRow, 1, centreV + runs.firstRow + runs.rows};
+        return held.Intersected({0, box.top, 1, box.bottom});
+    };
+    const PixelRect rows = rowsOf(a, boxFrom).United(rowsOf(b, boxTo));
+    if (stepStartsRoom_ - stepStartsUsed_ < static_cast<std::size_t>(rows.Height()) + 1)
+        return nullptr;
+    const std::size_t startsFrom = stepStartsUsed_;
+    bool fits = true;
+    // Adds the pixels [left, right) of the row to its runs, as one with the
+    // run before where that one ends there with the same colour.
+    const auto add = [&](std::size_t rowStart, int left, int right, std::uint32_t colour) {
+        left -= centreU;
+        right -= centreU;
+        if (stepRunsUsed_ > rowStart) {
+            Run& last = stepRuns_[stepRunsUsed_ - 1];
+            if (last.left + last.length == left && last.colour == colour) {
+                last.length = static_cast<std::uint16_t>(right - last.left);
+                return;
+            }
+        }
+        fits = fits && stepRunsUsed_ < stepRunsRoom_;
+        if (fits)
+            stepRuns_[stepRunsUsed_++] = {static_cast<std::int16_t>(left),
+                                          static_cast<std::uint16_t>(right - left), colour};
+    };
+    for (int v = rows.top; v < rows.bottom && fits; ++v) {
+        const std::size_t rowStart = stepRunsUsed_;
+        stepStarts_[stepStartsUsed_++] = static_cast<std::uint32_t>(rowStart);
+        RowRuns o = InRow(a, centreU, centreV, boxFrom, v);
+        RowRuns n = InRow(b, centreU, centreV, boxTo, v);
+        // Along the row, from one run's edge to the next: where only the old
+        // arrow was, the board comes back; where the new one is, its colour
+        // goes in, unless the old one left that very colour there.
+        while (!o.Done() || !n.Done()) {
+            if (o.left < n.left) {
+                const int end = std::min(o.right, n.left);
+                add(rowStart, o.left, end, BoardBack);
+                o.left = end;
+                if (o.left == o.right)
+                    o.Next();
+            } else if (n.left < o.left) {
+                const int end = std::min(n.right, o.left);
+                add(rowStart, n.left, end, n.colour);
+                n.left = end;
+                if (n.left == n.right)
+                    n.Next();
+            } else {
+                const int end = std::min(o.right, n.right);
+                if (o.colour != n.colour)
+                    add(rowStart, n.left, end, n.colour);
+                o.left = n.left = end;
+                if (o.left == o.right)
+                    o.Next();
+                if (n.left == n.right)
+                    n.Next();
+            }
+        }
+    }
+    if (!fits) { // no room left: this step and any other new one are wiped and drawn
+        stepRunsUsed_ = stepRunsRoom_;
+        stepStartsUsed_ = stepStartsRoom_;
+        return nullptr;
+    }
+    stepStarts_[stepStartsUsed_++] = static_cast<std::uint32_t>(stepRunsUsed_);
+    step = {true, rows.top - centreV, rows.Height(), startsFrom};
+    return &step;
 }
 
 PixelRect ArrowRuns::DrawSampled(const PixelView& view, int x, int y, int angle,
@@ -336,10 +446,14 @@ PixelRect ArrowRuns::DrawSampled(const PixelView& view, int x, int y, int angle,
 }
 
 bool ArrowRuns::Holds(int x, int y, int angle) const {
+    return Held(x, y, angle) != nullptr;
+}
+
+const ArrowRuns::Angle* ArrowRuns::Held(int x, int y, int angle) const {
     constexpr int Far = 1 << 28;
     const Sampler sampler({nullptr, Far, Far, 0}, x, y, angle, scale_);
     const Angle& a = angles_[static_cast<std::size_t>(angle & (Angles - 1))];
-    return a.worked && a.phaseX == sampler.PhaseX() && a.phaseY == sampler.PhaseY();
+    return a.worked && a.phaseX == sampler.PhaseX() && a.phaseY == sampler.PhaseY() ? &a : nullptr;
 }
 
 const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -141,9 +142,29 @@ public:
     PixelRect Draw(const PixelView& view, int x, int y, int angle, ArrowSpans& spans,
                    Changed&& changed);
 
+    // An arrow as it was drawn: its centre, its angle and the box it visited.
+    struct Placed {
+        int x, y, angle;
+        PixelRect box;
+    };
+    // One step of the swing: turns the arrow `was`, drawn over `board` (a
+    // view of the same size as `view` holding the picture under it), one
+    // angle further about the same centre, into the arrow (x, y, angle), as
+    // wiping `was` off and drawing the new one would. It writes only the
+    // pixels that differ between the two, a quarter of what wiping and
+    // drawing write: the step's runs, worked out on its first use, hold
+    // them. Calls changed(v, left, right) for the pixels [left, right) of
+    // each row v it wrote. Returns the new arrow's box; nothing, with
+    // nothing written, where this is no such step, a side or the top of the
+    // surface cuts either arrow, or the runs hold either not.
+    template <class Changed>
+    std::optional<PixelRect> Step(const PixelView& view, const PixelView& board, const Placed& was,
+                                  int x, int y, int angle, ArrowSpans& spans, Changed&& changed);
+
     // Works out the runs of the arrow (x, y, angle) now, as its first drawing
-    // would: drawing it then only fills runs.
-    void Prepare(int x, int y, int angle, ArrowSpans& spans) { Of(x, y, angle, spans); }
+    // would, and those of the steps between it and the arrow one angle
+    // before where that one has runs: drawing it then only fills runs.
+    void Prepare(int x, int y, int angle, ArrowSpans& spans);
     // Whether runs worked out before hold the arrow (x, y, angle).
     bool Holds(int x, int y, int angle) const;
 
@@ -162,10 +183,71 @@ private:
         std::size_t starts = 0; // rows + 1 run offsets, in starts_
     };
     static constexpr int Angles = 256;
+    // The runs of one step from an angle to the next one up or down: in each
+    // row, what changes, left to right; a run of colour 0 (no picture
+    // colour: they are opaque) gives the board back.
+    struct StepRuns {
+        bool worked = false;
+        int firstRow = 0; // device rows from the centre's
+        int rows = 0;
+        std::size_t starts = 0; // rows + 1 run offsets, in stepStarts_
+    };
+    static constexpr std::uint32_t BoardBack = 0;
 
     // The runs of the arrow (x, y, angle), worked out if that angle has none
     // yet; null where they do not hold it.
     const Angle* Of(int x, int y, int angle, ArrowSpans& spans);
+    // The runs held for the arrow (x, y, angle), worked out before; null
+    // where there are none, or they do not hold it.
+    const Angle* Held(int x, int y, int angle) const;
+    // One arrow's runs in device row v, clipped to its box, taken left to
+    // right, each as the pixels [left, right) of one colour.
+    class RowRuns {
+    public:
+        RowRuns() = default;
+        RowRuns(const Run* run, const Run* end, int centreU, const PixelRect& box)
+            : run_(run)
+            , end_(end)
+            , centreU_(centreU)
+            , clipLeft_(box.left)
+            , clipRight_(box.right) {
+            Next();
+        }
+        bool Done() const { return left == None; }
+        // Moves on to the next run with pixels left in the box.
+        void Next() {
+            for (; run_ != end_; ++run_) {
+                left = std::max(clipLeft_, centreU_ + run_->left);
+                right = std::min(clipRight_, centreU_ + run_->left + run_->length);
+                if (left < right) {
+                    colour = run_->colour;
+                    ++run_;
+                    return;
+                }
+            }
+            left = right = None;
+        }
+
+        static constexpr int None = 1 << 30; // right of every pixel
+        int left = None;
+        int right = None;
+        std::uint32_t colour = 0;
+
+    private:
+        const Run* run_ = nullptr;
+        const Run* end_ = nullptr;
+        int centreU_ = 0;
+        int clipLeft_ = 0;
+        int clipRight_ = 0;
+    };
+    // The runs of the arrow whose runs are `a`, centred on the device pixel
+    // (centreU, centreV) and clipped to `box`, in device row v.
+    RowRuns InRow(const Angle& a, int centreU, int centreV, const PixelRect& box, int v) const;
+    // The runs of the step from the arrow (x, y, from) to (x, y, to), one
+    // angle apart, both held and wholly within `boxFrom` and `boxTo`, worked
+    // out if that step has none yet; null where no room is left for them.
+    const StepRuns* StepOf(int x, int y, int from, int to, const PixelRect& boxFrom,
+                           const PixelRect& boxTo);
     PixelRect DrawSampled(const PixelView& view, int x, int y, int angle, ArrowSpans& spans);
 
     const ArrowPicture* picture_ = nullptr;
@@ -180,6 +262,14 @@ private:
     std::unique_ptr<std::uint32_t[]> starts_;
     std::size_t startsRoom_ = 0;
     std::size_t startsUsed_ = 0;
+    // The steps from each angle, one up and one down, with room as above.
+    std::array<std::array<StepRuns, 2>, Angles> steps_{};
+    std::unique_ptr<Run[]> stepRuns_;
+    std::size_t stepRunsRoom_ = 0;
+    std::size_t stepRunsUsed_ = 0;
+    std::unique_ptr<std::uint32_t[]> stepStarts_;
+    std::size_t stepStartsRoom_ = 0;
+    std::size_t stepStartsUsed_ = 0;
 };
 
 // Draws the picture centred on the logical point (x, y), turned by angle
@@ -246,6 +336,60 @@ PixelRect ArrowRuns::Draw(const PixelView& view, int x, int y, int angle, ArrowS
             changed(v, left, right);
     }
     return box;
+}
+
+inline ArrowRuns::RowRuns ArrowRuns::InRow(const Angle& a, int centreU, int centreV,
+                                           const PixelRect& box, int v) const {
+    const int r = v - centreV - a.firstRow;
+    if (v < box.top || v >= box.bottom || r < 0 || r >= a.rows)
+        return {};
+    const std::uint32_t* starts = starts_.get() + a.starts;
+    return {runs_.get() + starts[r], runs_.get() + starts[r + 1], centreU, box};
+}
+
+template <class Changed>
+std::optional<PixelRect> ArrowRuns::Step(const PixelView& view, const PixelView& board,
+                                         const Placed& was, int x, int y, int angle,
+                                         ArrowSpans& spans, Changed&& changed) {
+    if (was.x != x || was.y != y || (angle != was.angle + 1 && angle != was.angle - 1))
+        return std::nullopt;
+    // The arrows' boxes as if the surface went on for ever. The step holds
+    // them whole: the bottom edge, which cuts the aiming arrow, only drops
+    // rows, but the other edges would clip runs, so the step is not taken
+    // there.
+    constexpr int Far = 1 << 28;
+    const PixelView anywhere{nullptr, Far, Far, 0};
+    const PixelRect from = ArrowBounds(anywhere, x, y, was.angle, scale_);
+    const PixelRect to = ArrowBounds(anywhere, x, y, angle, scale_);
+    const auto clear = [&view](const PixelRect& b) {
+        return b.left > 0 && b.top > 0 && b.right < view.width;
+    };
+    if (!clear(from) || !clear(to) || !Held(x, y, was.angle) || !Of(x, y, angle, spans))
+        return std::nullopt;
+    const StepRuns* const step = StepOf(x, y, was.angle, angle, from, to);
+    if (!step)
+        return std::nullopt;
+    const int centreU = static_cast<int>(std::floor(x * scale_));
+    const int centreV = static_cast<int>(std::floor(y * scale_));
+    const std::uint32_t* starts = stepStarts_.get() + step->starts;
+    const int rows = std::min(step->rows, view.height - centreV - step->firstRow);
+    for (int r = 0; r < rows; ++r) {
+        const Run* run = stepRuns_.get() + starts[r];
+        const Run* const end = stepRuns_.get() + starts[r + 1];
+        if (run == end)
+            continue;
+        const int v = centreV + step->firstRow + r;
+        std::uint32_t* const out = view.Row(v) + centreU;
+        const std::uint32_t* const under = board.Row(v) + centreU;
+        changed(v, centreU + run->left, centreU + (end - 1)->left + (end - 1)->length);
+        for (; run != end; ++run) {
+            if (run->colour != BoardBack)
+                FillRun(out + run->left, run->length, run->colour);
+            else
+                std::copy_n(under + run->left, run->length, out + run->left);
+        }
+    }
+    return ArrowBounds(view, x, y, angle, scale_);
 }
 
 } // namespace drawing

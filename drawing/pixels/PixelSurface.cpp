@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -68,6 +69,7 @@ bool PixelSurface::Create(int logicalWidth, int logicalHeight, double scale) {
     tickBoard_ = {};
     tickBoardWidth_ = -1;
     onTickBoard_ = false;
+    wipePending_ = false;
     width_ = height_ = 0;
     changed_ = {};
     if (width > MaxSide || height > MaxSide)
@@ -87,9 +89,10 @@ bool PixelSurface::Create(int logicalWidth, int logicalHeight, double scale) {
 }
 
 void PixelSurface::FillBlack() {
-    Fill(View(), Black);
+    wipePending_ = false;
+    Fill(Pixels(), Black);
     onTickBoard_ = false;
-    Changed(View().Bounds());
+    Changed(Pixels().Bounds());
 }
 
 void PixelSurface::DrawBoard(game::BoardForm form,
@@ -97,9 +100,10 @@ void PixelSurface::DrawBoard(game::BoardForm form,
                              int clientWidth, LabelPainter& labels) {
     if (!Exists())
         return;
-    const PixelRect all = View().Bounds();
+    const PixelRect all = Pixels().Bounds();
     if (form == game::BoardForm::QuestionStart) {
-        PaintBoard(View(), form, names, clientWidth, labels);
+        wipePending_ = false;
+        PaintBoard(Pixels(), form, names, clientWidth, labels);
         onTickBoard_ = false;
         Changed(all);
         return;
@@ -107,12 +111,13 @@ void PixelSurface::DrawBoard(game::BoardForm form,
     if (tickBoard_.size() != pixels_.size() || tickBoardWidth_ != clientWidth ||
         tickBoardNames_ != names) {
         onTickBoard_ = false;
+        wipePending_ = false;
         tickBoardWidth_ = -1;
         try {
             tickBoard_.resize(pixels_.size());
         } catch (const std::bad_alloc&) { // no memory for the cache: draw straight away
             tickBoard_ = {};
-            PaintBoard(View(), form, names, clientWidth, labels);
+            PaintBoard(Pixels(), form, names, clientWidth, labels);
             Changed(all);
             return;
         }
@@ -121,12 +126,22 @@ void PixelSurface::DrawBoard(game::BoardForm form,
         tickBoardWidth_ = clientWidth;
         tickBoardNames_ = names;
     }
+    // Over a single arrow, the wipe waits for the next one (see the class).
+    if (onTickBoard_ && arrowCount_ == 1) {
+        wipePending_ = true;
+        return;
+    }
+    WipeArrows();
+}
+
+void PixelSurface::WipeArrows() {
+    wipePending_ = false;
     const PixelView cache{tickBoard_.data(), width_, height_, width_};
-    const PixelRect restore = onTickBoard_ ? coveredSinceTickBoard_ : all;
+    const PixelRect restore = onTickBoard_ ? coveredSinceTickBoard_ : Pixels().Bounds();
     if (onTickBoard_ && arrowCount_ <= arrowsSinceTickBoard_.size()) {
-        const PixelView view = View();
+        const PixelView view = Pixels();
         for (std::size_t i = 0; i < arrowCount_; ++i) {
-            const DrawnArrow& a = arrowsSinceTickBoard_[i];
+            const ArrowRuns::Placed& a = arrowsSinceTickBoard_[i];
             ChangedRows changed(bands_);
             spans_.Visit(a.x, a.y, a.angle, a.box, [&](int v, int left, int right) {
                 std::copy(cache.Row(v) + left, cache.Row(v) + right, view.Row(v) + left);
@@ -135,7 +150,7 @@ void PixelSurface::DrawBoard(game::BoardForm form,
         }
         changed_ = changed_.United(restore);
     } else {
-        CopyRect(View(), cache, restore);
+        CopyRect(Pixels(), cache, restore);
         Changed(restore);
     }
     onTickBoard_ = true;
@@ -146,7 +161,8 @@ void PixelSurface::DrawBoard(game::BoardForm form,
 void PixelSurface::FollowPicture(const ArrowPicture& picture) {
     if (!spans_.Follows(picture, scale_)) {
         spans_.Reset(picture, scale_);
-        arrowCount_ = arrowsSinceTickBoard_.size() + 1; // drawn by other runs: restore boxes
+        if (arrowCount_ > 0) // drawn by other runs: restore their boxes
+            arrowCount_ = arrowsSinceTickBoard_.size() + 1;
     }
     if (!runs_.Follows(picture, scale_))
         runs_.Reset(picture, scale_);
@@ -163,8 +179,25 @@ void PixelSurface::DrawArrow(int x, int y, int angle, const ArrowPicture& pictur
     if (!Exists() || picture.Empty())
         return;
     FollowPicture(picture);
+    if (wipePending_ && arrowCount_ == 1) {
+        const ArrowRuns::Placed was = arrowsSinceTickBoard_[0];
+        const PixelView cache{tickBoard_.data(), width_, height_, width_};
+        std::optional<PixelRect> box;
+        {
+            ChangedRows changed(bands_);
+            box = runs_.Step(Pixels(), cache, was, x, y, angle, spans_, changed);
+        }
+        if (box) {
+            wipePending_ = false;
+            changed_ = changed_.United(was.box).United(*box);
+            coveredSinceTickBoard_ = *box;
+            arrowsSinceTickBoard_[0] = {x, y, angle, *box};
+            return;
+        }
+    }
+    Settle();
     ChangedRows changed(bands_);
-    const PixelRect box = runs_.Draw(View(), x, y, angle, spans_, changed);
+    const PixelRect box = runs_.Draw(Pixels(), x, y, angle, spans_, changed);
     if (onTickBoard_) {
         coveredSinceTickBoard_ = coveredSinceTickBoard_.United(box);
         if (arrowCount_ < arrowsSinceTickBoard_.size())
@@ -186,6 +219,7 @@ void PixelSurface::Changed(const PixelRect& rect) {
 }
 
 PixelRect PixelSurface::TakeChanged() {
+    Settle();
     const PixelRect changed = changed_;
     changed_ = {};
     std::fill(bands_.begin(), bands_.end(), PixelRect{});
@@ -193,6 +227,7 @@ PixelRect PixelSurface::TakeChanged() {
 }
 
 void PixelSurface::TakeChangedBands(std::vector<PixelRect>& bands) {
+    Settle();
     bands.clear();
     bands.reserve(bands_.size()); // once: the same size after
     if (changed_.Empty())

@@ -36,6 +36,11 @@ using SurfacePixels = std::vector<std::uint32_t, SurfaceAllocator<std::uint32_t>
 // since the last present, so that presenting can copy only those: as one
 // rectangle, or band by band of rows, where a turned arrow leaves much less
 // than its box.
+//
+// A tick draws the tick form, then one arrow over it. Wiping the last arrow
+// off waits for that next arrow, so that only the pixels that differ between
+// the two are written: whatever reads the pixels first (View, Data, Image,
+// what changed) finishes the wipe, so nothing ever sees it waiting.
 class PixelSurface {
 public:
     // The largest side a surface may have, as a graphics card limits its
@@ -66,11 +71,24 @@ public:
         return runs_.Follows(picture, scale_) && runs_.Holds(x, y, angle);
     }
 
-    PixelView View() { return {pixels_.data(), width_, height_, width_}; }
+    PixelView View() {
+        Settle();
+        return Pixels();
+    }
     int Width() const { return width_; }
     int Height() const { return height_; }
     double Scale() const { return scale_; }
-    const std::uint32_t* Data() const { return pixels_.data(); }
+    const std::uint32_t* Data() {
+        Settle();
+        return pixels_.data();
+    }
+    // Finishes a wipe that waits for the next arrow: every pixel is then as
+    // drawn. What reads the pixels here calls it; one that reads them
+    // through memory of its own (a QImage over them) calls it first.
+    void Settle() {
+        if (wipePending_)
+            WipeArrows();
+    }
 
     // The device pixels changed since the last call, and forgets them.
     PixelRect TakeChanged();
@@ -84,15 +102,23 @@ public:
     // that form's pixels (the surface's size, without the arrows), else null.
     // A front end that shows the arrows apart from the board puts the form
     // once and then, each frame, only the box of the arrows over it.
-    const std::uint32_t* BoardUnderArrows() const {
+    const std::uint32_t* BoardUnderArrows() {
+        Settle();
         return onTickBoard_ ? tickBoard_.data() : nullptr;
     }
     // The box of the arrows drawn over that form since it was last restored.
-    PixelRect ArrowsBox() const { return onTickBoard_ ? coveredSinceTickBoard_ : PixelRect{}; }
+    PixelRect ArrowsBox() {
+        Settle();
+        return onTickBoard_ ? coveredSinceTickBoard_ : PixelRect{};
+    }
     // Changes whenever the cached tick form is drawn again.
     unsigned BoardVersion() const { return tickBoardVersion_; }
 
 private:
+    PixelView Pixels() { return {pixels_.data(), width_, height_, width_}; }
+    // Restores from the cached tick form what the arrows covered since it
+    // was last restored.
+    void WipeArrows();
     void PaintBoard(const PixelView& view, game::BoardForm form,
                     const std::array<std::string, game::TargetCount>& names, int clientWidth,
                     LabelPainter& labels) const;
@@ -151,12 +177,11 @@ private:
     // beyond them.
     bool onTickBoard_ = false;
     PixelRect coveredSinceTickBoard_;
-    struct DrawnArrow {
-        int x, y, angle;
-        PixelRect box;
-    };
-    std::array<DrawnArrow, 4> arrowsSinceTickBoard_{};
+    std::array<ArrowRuns::Placed, 4> arrowsSinceTickBoard_{};
     std::size_t arrowCount_ = 0; // beyond the array's size: restore the box
+    // The tick form was asked for over one arrow, whose wipe waits for the
+    // next arrow (see above).
+    bool wipePending_ = false;
 
     ArrowSpans spans_;
     ArrowRuns runs_;

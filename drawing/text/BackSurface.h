@@ -58,8 +58,11 @@ public:
         return pixels_.ArrowPrepared(x, y, angle, picture);
     }
 
-    // The surface's pixels; null when it does not exist.
-    const QImage& Image() const { return image_; }
+    // The surface's pixels, as drawn; null when it does not exist.
+    const QImage& Image() {
+        pixels_.Settle();
+        return image_;
+    }
     double Scale() const { return pixels_.Scale(); }
     // The logical rectangle holding every pixel changed since the last call.
     QRect TakeChanged() { return Logical(TakeChangedPixels()); }

@@ -36,13 +36,13 @@ struct Arrow : ::testing::Test {
         ASSERT_TRUE(surface.Create(width, height, scale));
         Fill(surface.View(), Background);
     }
-    std::uint32_t At(int x, int y) const {
+    std::uint32_t At(int x, int y) {
         return surface.Data()[static_cast<std::size_t>(y) * surface.Width() + x];
     }
 
     // The surface holds the background and the arrow (x, y, angle) as
     // sampling draws it, and nothing else.
-    void ExpectWhatSamplingGives(int x, int y, int angle, double scale) const {
+    void ExpectWhatSamplingGives(int x, int y, int angle, double scale) {
         Canvas sampled(surface.Width(), surface.Height(), Background);
         drawing::DrawArrow(sampled.View(), x, y, angle, picture, scale);
         int drawn = 0, differing = 0;
@@ -56,7 +56,7 @@ struct Arrow : ::testing::Test {
     }
 
     // The box around every pixel the arrow changed.
-    Box Drawn() const {
+    Box Drawn() {
         Box b;
         for (int y = 0; y < surface.Height(); ++y)
             for (int x = 0; x < surface.Width(); ++x)

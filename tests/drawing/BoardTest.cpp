@@ -47,10 +47,10 @@ struct Board : ::testing::Test {
         labels.calls.clear();
         surface.DrawBoard(form, StartState.TargetNames, width, labels);
     }
-    std::uint32_t At(int x, int y) const {
+    std::uint32_t At(int x, int y) {
         return surface.Data()[static_cast<std::size_t>(y) * surface.Width() + x];
     }
-    std::vector<std::uint32_t> Copy() const {
+    std::vector<std::uint32_t> Copy() {
         return {surface.Data(),
                 surface.Data() + static_cast<std::ptrdiff_t>(surface.Width()) * surface.Height()};
     }
@@ -330,6 +330,74 @@ TEST_F(Board, ChangedBandsHoldEveryChangedPixelAndLittleElse) {
         EXPECT_EQ(bands, std::vector<PixelRect>{all});
         surface.TakeChangedBands(bands);
         EXPECT_TRUE(bands.empty());
+    }
+}
+
+TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
+    // A tick writes only the pixels where the last arrow and the next one
+    // differ. The frame must be exactly the tick form with the next arrow,
+    // as a surface that never held the last one draws it, and every pixel
+    // that changed must be presented.
+    const auto picture = ArrowFromFile();
+    struct Arrow {
+        int x, y, angle;
+    };
+    struct Case {
+        const char* what;
+        double scale;
+        Arrow last, next;
+        bool prepared = false; // both arrows' runs worked out before drawing
+    };
+    const Case cases[] = {
+        {"a swing step", 1.0, {348, 284, 10}, {348, 284, 11}},
+        {"a swing step at x 2", 2.0, {348, 284, -33}, {348, 284, -32}},
+        {"a swing step back at x 2, prepared", 2.0, {348, 284, -32}, {348, 284, -33}, true},
+        {"a swing step at x 2.25", 2.25, {348, 284, 64}, {348, 284, 63}},
+        {"a swing step at x 1.5, prepared", 1.5, {348, 284, 0}, {348, 284, 1}, true},
+        {"a swing step that the bottom edge cuts", 1.0, {348, 380, 5}, {348, 380, 6}},
+        {"a swing step that the bottom edge cuts, at x 2", 2.0, {348, 300, -1}, {348, 300, 0}},
+        {"a swing step that the left edge cuts", 1.0, {20, 284, 5}, {20, 284, 6}},
+        {"a flight step", 2.0, {348, 284, -20}, {345, 277, -20}},
+        {"a flight step across the right edge", 1.0, {680, 100, 30}, {684, 96, 30}},
+        {"from the bottom edge into a target", 2.0, {300, 395, 0}, {101, 61, 40}},
+        {"from a half device pixel, sampled", 1.5, {349, 285, 10}, {348, 284, 10}},
+        {"to a half device pixel, sampled", 1.5, {348, 284, 10}, {349, 285, 10}},
+    };
+    std::vector<PixelRect> bands;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PixelSurface fresh;
+        ASSERT_TRUE(fresh.Create(688, 400, c.scale));
+        fresh.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+        fresh.DrawArrow(c.next.x, c.next.y, c.next.angle, picture);
+        const std::vector<std::uint32_t> expected(
+            fresh.Data(),
+            fresh.Data() + static_cast<std::ptrdiff_t>(fresh.Width()) * fresh.Height());
+
+        Draw(BoardForm::Tick, 688, 400, c.scale);
+        if (c.prepared)
+            for (int angle = std::min(c.last.angle, c.next.angle);
+                 angle <= std::max(c.last.angle, c.next.angle); ++angle)
+                surface.PrepareArrow(c.last.x, c.last.y, angle, picture);
+        surface.DrawArrow(c.last.x, c.last.y, c.last.angle, picture);
+        surface.TakeChangedBands(bands);
+        const auto before = Copy();
+        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+        surface.DrawArrow(c.next.x, c.next.y, c.next.angle, picture);
+        surface.TakeChangedBands(bands);
+        const auto after = Copy();
+        std::vector<bool> inBands(after.size());
+        for (const PixelRect& b : bands)
+            for (int y = b.top; y < b.bottom; ++y)
+                for (int x = b.left; x < b.right; ++x)
+                    inBands[static_cast<std::size_t>(y) * surface.Width() + x] = true;
+        int wrong = 0, unpresented = 0;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            wrong += after[i] != expected[i];
+            unpresented += after[i] != before[i] && !inBands[i];
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(unpresented, 0);
     }
 }
 

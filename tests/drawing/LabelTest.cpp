@@ -21,7 +21,7 @@ struct Labels : ::testing::Test {
         ASSERT_TRUE(surface.Create({688, 400}, scale));
         surface.DrawBoard(form, StartState.TargetNames, 688);
     }
-    QRgb At(int x, int y) const { return surface.Image().pixel(x, y); }
+    QRgb At(int x, int y) { return surface.Image().pixel(x, y); }
     static int Width(const std::string& name) {
         return QFontMetrics(BoardFont()).horizontalAdvance(QString::fromStdString(name));
     }
@@ -107,6 +107,16 @@ TEST(BackSurfaceImage, SharesTheSurfacesPixelsAtDeviceSize) {
     EXPECT_EQ(surface.Image().pixel(0, 0), Yellow);
     surface.FillBlack();
     EXPECT_EQ(surface.Image().pixel(0, 0), Black);
+    // The tick form over an arrow: its wipe waits for the next arrow, but the
+    // image never shows it waiting.
+    const std::optional<ArrowPicture> picture = LoadArrowPicture();
+    ASSERT_TRUE(picture);
+    const QPoint centre(516, 375); // (344, 250) at x 1.5, on the arrow's shaft
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+    surface.DrawArrow(344, 250, 0, *picture);
+    EXPECT_NE(surface.Image().pixel(centre), Yellow);
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
+    EXPECT_EQ(surface.Image().pixel(centre), Yellow);
 }
 
 // What changed, in device pixels, as the logical rectangle that holds it: the

@@ -89,7 +89,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void WriteRgba(const std::string& path, const drawing::PixelSurface& surface) {
+void WriteRgba(const std::string& path, drawing::PixelSurface& surface) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(surface.Width()) * surface.Height() * 4);
     const std::uint32_t* p = surface.Data();
