@@ -137,10 +137,10 @@ private:
         ~ChangedRows() { Flush(); }
         // The pixels [left, right) of row v changed.
         void operator()(int v, int left, int right) {
-            const int band = v / BandRows;
-            if (band != band_) {
+            if (v >= bandEnd_) { // rows come top down: a row past the band starts the next
                 Flush();
-                band_ = band;
+                band_ = v / BandRows;
+                bandEnd_ = (band_ + 1) * BandRows;
                 rows_ = {left, v, right, v + 1};
                 return;
             }
@@ -154,9 +154,11 @@ private:
                 band = band.United(rows_);
             }
             band_ = -1;
+            bandEnd_ = 0;
         }
         std::vector<PixelRect>& bands_;
         int band_ = -1;
+        int bandEnd_ = 0; // the first row past the band
         PixelRect rows_;
     };
 
