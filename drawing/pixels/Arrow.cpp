@@ -344,6 +344,56 @@ void ArrowRuns::Reset(const ArrowPicture& picture, double scale) {
     }
 }
 
+// One arrow's runs in device row v, clipped to its box, taken left to right,
+// each as the pixels [left, right) of one colour.
+class ArrowRuns::RowRuns {
+public:
+    RowRuns() = default;
+    RowRuns(const Run* run, const Run* end, int centreU, const PixelRect& box)
+        : run_(run)
+        , end_(end)
+        , centreU_(centreU)
+        , clipLeft_(box.left)
+        , clipRight_(box.right) {
+        Next();
+    }
+    bool Done() const { return left == None; }
+    // Moves on to the next run with pixels left in the box.
+    void Next() {
+        for (; run_ != end_; ++run_) {
+            left = std::max(clipLeft_, centreU_ + run_->left);
+            right = std::min(clipRight_, centreU_ + run_->left + run_->length);
+            if (left < right) {
+                colour = run_->colour;
+                ++run_;
+                return;
+            }
+        }
+        left = right = None;
+    }
+
+    static constexpr int None = 1 << 30; // right of every pixel
+    int left = None;
+    int right = None;
+    std::uint32_t colour = 0;
+
+private:
+    const Run* run_ = nullptr;
+    const Run* end_ = nullptr;
+    int centreU_ = 0;
+    int clipLeft_ = 0;
+    int clipRight_ = 0;
+};
+
+ArrowRuns::RowRuns ArrowRuns::InRow(const Angle& a, int centreU, int centreV, const PixelRect& box,
+                                    int v) const {
+    const int r = v - centreV - a.firstRow;
+    if (v < box.top || v >= box.bottom || r < 0 || r >= a.rows)
+        return {};
+    const std::uint32_t* starts = starts_.get() + a.starts;
+    return {runs_.get() + starts[r], runs_.get() + starts[r + 1], centreU, box};
+}
+
 void ArrowRuns::Prepare(int x, int y, int angle, ArrowSpans& spans) {
     if (!Of(x, y, angle, spans) || !Held(x, y, angle - 1))
         return;

@@ -147,8 +147,16 @@ public:
         int x, y, angle;
         PixelRect box;
     };
-    // One step of the swing: turns the arrow `was`, drawn over `board` (a
-    // view of the same size as `view` holding the picture under it), one
+    // The picture under the arrows: a view of the same size as the surface,
+    // and for each of its rows the one colour the whole row has, 0 where it
+    // has more than one. Most rows under the aiming arrow are plain board:
+    // giving them back is then a fill, not a read of a buffer the size of
+    // the screen, row after row, that nothing else keeps in the cache.
+    struct Under {
+        PixelView board;
+        const std::uint32_t* rowColours;
+    };
+    // One step of the swing: turns the arrow `was`, drawn over `under`, one
     // angle further about the same centre, into the arrow (x, y, angle), as
     // wiping `was` off and drawing the new one would. It writes only the
     // pixels that differ between the two, a quarter of what wiping and
@@ -158,7 +166,7 @@ public:
     // nothing written, where this is no such step, a side or the top of the
     // surface cuts either arrow, or the runs hold either not.
     template <class Changed>
-    std::optional<PixelRect> Step(const PixelView& view, const PixelView& board, const Placed& was,
+    std::optional<PixelRect> Step(const PixelView& view, const Under& under, const Placed& was,
                                   int x, int y, int angle, ArrowSpans& spans, Changed&& changed);
 
     // Works out the runs of the arrow (x, y, angle) now, as its first drawing
@@ -200,46 +208,8 @@ private:
     // The runs held for the arrow (x, y, angle), worked out before; null
     // where there are none, or they do not hold it.
     const Angle* Held(int x, int y, int angle) const;
-    // One arrow's runs in device row v, clipped to its box, taken left to
-    // right, each as the pixels [left, right) of one colour.
-    class RowRuns {
-    public:
-        RowRuns() = default;
-        RowRuns(const Run* run, const Run* end, int centreU, const PixelRect& box)
-            : run_(run)
-            , end_(end)
-            , centreU_(centreU)
-            , clipLeft_(box.left)
-            , clipRight_(box.right) {
-            Next();
-        }
-        bool Done() const { return left == None; }
-        // Moves on to the next run with pixels left in the box.
-        void Next() {
-            for (; run_ != end_; ++run_) {
-                left = std::max(clipLeft_, centreU_ + run_->left);
-                right = std::min(clipRight_, centreU_ + run_->left + run_->length);
-                if (left < right) {
-                    colour = run_->colour;
-                    ++run_;
-                    return;
-                }
-            }
-            left = right = None;
-        }
-
-        static constexpr int None = 1 << 30; // right of every pixel
-        int left = None;
-        int right = None;
-        std::uint32_t colour = 0;
-
-    private:
-        const Run* run_ = nullptr;
-        const Run* end_ = nullptr;
-        int centreU_ = 0;
-        int clipLeft_ = 0;
-        int clipRight_ = 0;
-    };
+    // One arrow's runs in a device row, clipped to its box.
+    class RowRuns;
     // The runs of the arrow whose runs are `a`, centred on the device pixel
     // (centreU, centreV) and clipped to `box`, in device row v.
     RowRuns InRow(const Angle& a, int centreU, int centreV, const PixelRect& box, int v) const;
@@ -338,17 +308,8 @@ PixelRect ArrowRuns::Draw(const PixelView& view, int x, int y, int angle, ArrowS
     return box;
 }
 
-inline ArrowRuns::RowRuns ArrowRuns::InRow(const Angle& a, int centreU, int centreV,
-                                           const PixelRect& box, int v) const {
-    const int r = v - centreV - a.firstRow;
-    if (v < box.top || v >= box.bottom || r < 0 || r >= a.rows)
-        return {};
-    const std::uint32_t* starts = starts_.get() + a.starts;
-    return {runs_.get() + starts[r], runs_.get() + starts[r + 1], centreU, box};
-}
-
 template <class Changed>
-std::optional<PixelRect> ArrowRuns::Step(const PixelView& view, const PixelView& board,
+std::optional<PixelRect> ArrowRuns::Step(const PixelView& view, const Under& under,
                                          const Placed& was, int x, int y, int angle,
                                          ArrowSpans& spans, Changed&& changed) {
     if (was.x != x || was.y != y || (angle != was.angle + 1 && angle != was.angle - 1))
@@ -380,13 +341,14 @@ std::optional<PixelRect> ArrowRuns::Step(const PixelView& view, const PixelView&
             continue;
         const int v = centreV + step->firstRow + r;
         std::uint32_t* const out = view.Row(v) + centreU;
-        const std::uint32_t* const under = board.Row(v) + centreU;
+        const std::uint32_t back = under.rowColours[v];
         changed(v, centreU + run->left, centreU + (end - 1)->left + (end - 1)->length);
         for (; run != end; ++run) {
-            if (run->colour != BoardBack)
-                FillRun(out + run->left, run->length, run->colour);
+            const std::uint32_t colour = run->colour != BoardBack ? run->colour : back;
+            if (colour != 0)
+                FillRun(out + run->left, run->length, colour);
             else
-                std::copy_n(under + run->left, run->length, out + run->left);
+                std::copy_n(under.board.Row(v) + centreU + run->left, run->length, out + run->left);
         }
     }
     return ArrowBounds(view, x, y, angle, scale_);

@@ -67,6 +67,7 @@ bool PixelSurface::Create(int logicalWidth, int logicalHeight, double scale) {
     pixels_ = {};
     bands_ = {};
     tickBoard_ = {};
+    tickBoardRowColours_ = {};
     tickBoardWidth_ = -1;
     onTickBoard_ = false;
     wipePending_ = false;
@@ -115,13 +116,22 @@ void PixelSurface::DrawBoard(game::BoardForm form,
         tickBoardWidth_ = -1;
         try {
             tickBoard_.resize(pixels_.size());
+            tickBoardRowColours_.resize(static_cast<std::size_t>(height_));
         } catch (const std::bad_alloc&) { // no memory for the cache: draw straight away
             tickBoard_ = {};
+            tickBoardRowColours_ = {};
             PaintBoard(Pixels(), form, names, clientWidth, labels);
             Changed(all);
             return;
         }
-        PaintBoard({tickBoard_.data(), width_, height_, width_}, form, names, clientWidth, labels);
+        const PixelView cache{tickBoard_.data(), width_, height_, width_};
+        PaintBoard(cache, form, names, clientWidth, labels);
+        for (int v = 0; v < height_; ++v) {
+            const std::uint32_t* row = cache.Row(v);
+            const bool plain =
+                std::all_of(row, row + width_, [&](std::uint32_t p) { return p == row[0]; });
+            tickBoardRowColours_[static_cast<std::size_t>(v)] = plain ? row[0] : 0;
+        }
         ++tickBoardVersion_;
         tickBoardWidth_ = clientWidth;
         tickBoardNames_ = names;
@@ -181,11 +191,12 @@ void PixelSurface::DrawArrow(int x, int y, int angle, const ArrowPicture& pictur
     FollowPicture(picture);
     if (wipePending_ && arrowCount_ == 1) {
         const ArrowRuns::Placed was = arrowsSinceTickBoard_[0];
-        const PixelView cache{tickBoard_.data(), width_, height_, width_};
+        const ArrowRuns::Under under{{tickBoard_.data(), width_, height_, width_},
+                                     tickBoardRowColours_.data()};
         std::optional<PixelRect> box;
         {
             ChangedRows changed(bands_);
-            box = runs_.Step(Pixels(), cache, was, x, y, angle, spans_, changed);
+            box = runs_.Step(Pixels(), under, was, x, y, angle, spans_, changed);
         }
         if (box) {
             wipePending_ = false;

@@ -170,6 +170,9 @@ private:
     std::vector<PixelRect> bands_; // and what changed in each band of rows
 
     SurfacePixels tickBoard_;
+    // The one colour of each of its rows, 0 where a row has more (see
+    // ArrowRuns::Under).
+    std::vector<std::uint32_t> tickBoardRowColours_;
     int tickBoardWidth_ = -1;
     std::array<std::string, game::TargetCount> tickBoardNames_;
     unsigned tickBoardVersion_ = 0;

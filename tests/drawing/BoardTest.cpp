@@ -347,6 +347,7 @@ TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
         double scale;
         Arrow last, next;
         bool prepared = false; // both arrows' runs worked out before drawing
+        int earlierWidth = 0;  // the first board drawn had another width
     };
     const Case cases[] = {
         {"a swing step", 1.0, {348, 284, 10}, {348, 284, 11}},
@@ -354,6 +355,8 @@ TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
         {"a swing step back at x 2, prepared", 2.0, {348, 284, -32}, {348, 284, -33}, true},
         {"a swing step at x 2.25", 2.25, {348, 284, 64}, {348, 284, 63}},
         {"a swing step at x 1.5, prepared", 1.5, {348, 284, 0}, {348, 284, 1}, true},
+        {"a swing step through a target and its label", 2.0, {292, 200, 0}, {292, 200, 1}},
+        {"the same, once the board has grown", 2.0, {292, 200, 0}, {292, 200, 1}, false, 400},
         {"a swing step that the bottom edge cuts", 1.0, {348, 380, 5}, {348, 380, 6}},
         {"a swing step that the bottom edge cuts, at x 2", 2.0, {348, 300, -1}, {348, 300, 0}},
         {"a swing step that the left edge cuts", 1.0, {20, 284, 5}, {20, 284, 6}},
@@ -374,7 +377,14 @@ TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
             fresh.Data(),
             fresh.Data() + static_cast<std::ptrdiff_t>(fresh.Width()) * fresh.Height());
 
-        Draw(BoardForm::Tick, 688, 400, c.scale);
+        if (c.earlierWidth > 0) {
+            ASSERT_TRUE(surface.Create(688, 400, c.scale));
+            surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, c.earlierWidth, labels);
+            surface.DrawArrow(c.last.x, c.last.y, c.last.angle, picture);
+            surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+        } else {
+            Draw(BoardForm::Tick, 688, 400, c.scale);
+        }
         if (c.prepared)
             for (int angle = std::min(c.last.angle, c.next.angle);
                  angle <= std::max(c.last.angle, c.next.angle); ++angle)
