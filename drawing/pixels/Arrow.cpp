@@ -303,12 +303,8 @@ void ArrowRuns::Reset(const ArrowPicture& picture, double scale) {
     angles_.fill({});
     for (auto& steps : steps_)
         steps.fill({});
-    runsUsed_ = startsUsed_ = stepRunsUsed_ = stepStartsUsed_ = 0;
-    runs_.reset();
-    starts_.reset();
-    stepRuns_.reset();
-    stepStarts_.reset();
-    runsRoom_ = startsRoom_ = stepRunsRoom_ = stepStartsRoom_ = 0;
+    angleRuns_ = {};
+    stepRuns_ = {};
     // Rows within reach of the centre, as the spans count them.
     const int reach = static_cast<int>(std::ceil(146 * scale)) + 2;
     if (reach > std::numeric_limits<std::int16_t>::max() / 2) // beyond a run's reach: sample
@@ -318,30 +314,25 @@ void ArrowRuns::Reset(const ArrowPicture& picture, double scale) {
     // game's picture takes under 4 at any angle and scale.
     constexpr std::size_t SwingAngles = 2 * game::AngleLimit + 1;
     constexpr std::size_t RunsPerRow = 5;
-    runsRoom_ = SwingAngles * rows * RunsPerRow;
-    startsRoom_ = SwingAngles * (rows + 1);
+    angleRuns_.Take(SwingAngles * rows * RunsPerRow, SwingAngles * (rows + 1));
     // A step changes a little at each edge of a run: about as many runs.
-    stepRunsRoom_ = 2 * SwingAngles * rows * RunsPerRow;
-    stepStartsRoom_ = 2 * SwingAngles * (rows + 1);
-    // Not make_unique, which would fill the room with zeros and so take it.
     // Without the memory, every angle is sampled, and every step wiped and
     // drawn.
+    stepRuns_.Take(2 * SwingAngles * rows * RunsPerRow, 2 * SwingAngles * (rows + 1));
+}
+
+void ArrowRuns::RunTable::Take(std::size_t runCount, std::size_t startCount) {
+    // Not make_unique, which would fill the room with zeros and so take it.
     // NOLINTBEGIN(modernize-make-unique)
-    runs_.reset(new (std::nothrow) Run[runsRoom_]);
-    starts_.reset(new (std::nothrow) std::uint32_t[startsRoom_]);
-    stepRuns_.reset(new (std::nothrow) Run[stepRunsRoom_]);
-    stepStarts_.reset(new (std::nothrow) std::uint32_t[stepStartsRoom_]);
+    runs.reset(new (std::nothrow) Run[runCount]);
+    starts.reset(new (std::nothrow) std::uint32_t[startCount]);
     // NOLINTEND(modernize-make-unique)
-    if (!runs_ || !starts_) {
-        runs_.reset();
-        starts_.reset();
-        runsRoom_ = startsRoom_ = 0;
+    if (!runs || !starts) {
+        *this = {};
+        return;
     }
-    if (!stepRuns_ || !stepStarts_) {
-        stepRuns_.reset();
-        stepStarts_.reset();
-        stepRunsRoom_ = stepStartsRoom_ = 0;
-    }
+    runsRoom = runCount;
+    startsRoom = startCount;
 }
 
 // One arrow's runs in device row v, clipped to its box, taken left to right,
@@ -390,8 +381,8 @@ ArrowRuns::RowRuns ArrowRuns::InRow(const Angle& a, int centreU, int centreV, co
     const int r = v - centreV - a.firstRow;
     if (v < box.top || v >= box.bottom || r < 0 || r >= a.rows)
         return {};
-    const std::uint32_t* starts = starts_.get() + a.starts;
-    return {runs_.get() + starts[r], runs_.get() + starts[r + 1], centreU, box};
+    const std::uint32_t* starts = angleRuns_.starts.get() + a.starts;
+    return {angleRuns_.runs.get() + starts[r], angleRuns_.runs.get() + starts[r + 1], centreU, box};
 }
 
 void ArrowRuns::Prepare(int x, int y, int angle, ArrowSpans& spans) {
@@ -413,7 +404,7 @@ const ArrowRuns::StepRuns* ArrowRuns::StepOf(int x, int y, int from, int to,
     StepRuns& step = steps_[static_cast<std::size_t>(from & (Angles - 1))][to > from ? 0 : 1];
     if (step.worked)
         return &step;
-    if (!stepRuns_)
+    if (!stepRuns_.runs)
         return nullptr;
     const Angle& a = *Held(x, y, from);
     const Angle& b = *Held(x, y, to);
@@ -426,30 +417,30 @@ const ArrowRuns::StepRuns* ArrowRuns::StepOf(int x, int y, int from, int to,
         return held.Intersected({0, box.top, 1, box.bottom});
     };
     const PixelRect rows = rowsOf(a, boxFrom).United(rowsOf(b, boxTo));
-    if (stepStartsRoom_ - stepStartsUsed_ < static_cast<std::size_t>(rows.Height()) + 1)
+    if (stepRuns_.startsRoom - stepRuns_.startsUsed < static_cast<std::size_t>(rows.Height()) + 1)
         return nullptr;
-    const std::size_t startsFrom = stepStartsUsed_;
+    const std::size_t startsFrom = stepRuns_.startsUsed;
     bool fits = true;
     // Adds the pixels [left, right) of the row to its runs, as one with the
     // run before where that one ends there with the same colour.
     const auto add = [&](std::size_t rowStart, int left, int right, std::uint32_t colour) {
         left -= centreU;
         right -= centreU;
-        if (stepRunsUsed_ > rowStart) {
-            Run& last = stepRuns_[stepRunsUsed_ - 1];
+        if (stepRuns_.runsUsed > rowStart) {
+            Run& last = stepRuns_.runs[stepRuns_.runsUsed - 1];
             if (last.left + last.length == left && last.colour == colour) {
                 last.length = static_cast<std::uint16_t>(right - last.left);
                 return;
             }
         }
-        fits = fits && stepRunsUsed_ < stepRunsRoom_;
+        fits = fits && stepRuns_.runsUsed < stepRuns_.runsRoom;
         if (fits)
-            stepRuns_[stepRunsUsed_++] = {static_cast<std::int16_t>(left),
-                                          static_cast<std::uint16_t>(right - left), colour};
+            stepRuns_.runs[stepRuns_.runsUsed++] = {
+                static_cast<std::int16_t>(left), static_cast<std::uint16_t>(right - left), colour};
     };
     for (int v = rows.top; v < rows.bottom && fits; ++v) {
-        const std::size_t rowStart = stepRunsUsed_;
-        stepStarts_[stepStartsUsed_++] = static_cast<std::uint32_t>(rowStart);
+        const std::size_t rowStart = stepRuns_.runsUsed;
+        stepRuns_.starts[stepRuns_.startsUsed++] = static_cast<std::uint32_t>(rowStart);
         RowRuns o = InRow(a, centreU, centreV, boxFrom, v);
         RowRuns n = InRow(b, centreU, centreV, boxTo, v);
         // Along the row, from one run's edge to the next: where only the old
@@ -481,11 +472,10 @@ const ArrowRuns::StepRuns* ArrowRuns::StepOf(int x, int y, int from, int to,
         }
     }
     if (!fits) { // no room left: this step and any other new one are wiped and drawn
-        stepRunsUsed_ = stepRunsRoom_;
-        stepStartsUsed_ = stepStartsRoom_;
+        stepRuns_.Fill();
         return nullptr;
     }
-    stepStarts_[stepStartsUsed_++] = static_cast<std::uint32_t>(stepRunsUsed_);
+    stepRuns_.starts[stepRuns_.startsUsed++] = static_cast<std::uint32_t>(stepRuns_.runsUsed);
     step = {true, rows.top - centreV, rows.Height(), startsFrom};
     return &step;
 }
@@ -513,22 +503,23 @@ const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans
     Angle& a = angles_[static_cast<std::size_t>(angle & (Angles - 1))];
     if (a.worked)
         return a.phaseX == sampler.PhaseX() && a.phaseY == sampler.PhaseY() ? &a : nullptr;
-    if (!runs_)
+    if (!angleRuns_.runs)
         return nullptr;
-    const std::size_t startsFrom = startsUsed_;
+    const std::size_t startsFrom = angleRuns_.startsUsed;
     bool fits = true;
     int firstRow = 0;
     int nextRow = 0;                          // the row after the last one given its start
     const auto startRowsUpTo = [&](int row) { // rows before `row` end here
         for (; nextRow <= row && fits; ++nextRow) {
-            fits = startsUsed_ < startsRoom_;
+            fits = angleRuns_.startsUsed < angleRuns_.startsRoom;
             if (fits)
-                starts_[startsUsed_++] = static_cast<std::uint32_t>(runsUsed_);
+                angleRuns_.starts[angleRuns_.startsUsed++] =
+                    static_cast<std::uint32_t>(angleRuns_.runsUsed);
         }
     };
     spans.Visit(x, y, angle, {-Far, -Far, Far, Far}, [&](int v, int left, int right) {
         const int row = v - sampler.CentreV();
-        if (startsUsed_ == startsFrom)
+        if (angleRuns_.startsUsed == startsFrom)
             firstRow = nextRow = row;
         startRowsUpTo(row);
         // The run being sampled: the pixels come one after the other.
@@ -536,9 +527,9 @@ const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans
         const auto close = [&] {
             if (open.length == 0 || !fits)
                 return;
-            fits = runsUsed_ < runsRoom_;
+            fits = angleRuns_.runsUsed < angleRuns_.runsRoom;
             if (fits)
-                runs_[runsUsed_++] = open;
+                angleRuns_.runs[angleRuns_.runsUsed++] = open;
             open.length = 0;
         };
         sampler.Each(v, left, right, *picture_, [&](int u, std::uint32_t colour) {
@@ -554,15 +545,14 @@ const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans
     });
     startRowsUpTo(nextRow); // the end of the last row
     if (!fits) {            // no room left: this angle and any other new one are sampled
-        runsUsed_ = runsRoom_;
-        startsUsed_ = startsRoom_;
+        angleRuns_.Fill();
         return nullptr;
     }
     a = {true,
          sampler.PhaseX(),
          sampler.PhaseY(),
          firstRow,
-         static_cast<int>(startsUsed_ - startsFrom) - 1,
+         static_cast<int>(angleRuns_.startsUsed - startsFrom) - 1,
          startsFrom};
     return &a;
 }

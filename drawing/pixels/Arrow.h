@@ -188,7 +188,7 @@ private:
         double phaseY = 0;
         int firstRow = 0; // device rows from the centre's
         int rows = 0;
-        std::size_t starts = 0; // rows + 1 run offsets, in starts_
+        std::size_t starts = 0; // rows + 1 run offsets, in angleRuns_
     };
     static constexpr int Angles = 256;
     // The runs of one step from an angle to the next one up or down: in each
@@ -198,7 +198,7 @@ private:
         bool worked = false;
         int firstRow = 0; // device rows from the centre's
         int rows = 0;
-        std::size_t starts = 0; // rows + 1 run offsets, in stepStarts_
+        std::size_t starts = 0; // rows + 1 run offsets, in stepRuns_
     };
     static constexpr std::uint32_t BoardBack = 0;
 
@@ -223,23 +223,31 @@ private:
     const ArrowPicture* picture_ = nullptr;
     double scale_ = 1.0;
     std::array<Angle, Angles> angles_{};
-    // Room for the runs of every angle, taken in turn as angles are first
-    // drawn and never given back until Reset: no tick allocates. Left
+    // Runs row by row, with room for them taken in turn as they are first
+    // worked out and never given back until Reset: no tick allocates. Left
     // uninitialised, so that room never used takes no memory.
-    std::unique_ptr<Run[]> runs_;
-    std::size_t runsRoom_ = 0;
-    std::size_t runsUsed_ = 0;
-    std::unique_ptr<std::uint32_t[]> starts_;
-    std::size_t startsRoom_ = 0;
-    std::size_t startsUsed_ = 0;
-    // The steps from each angle, one up and one down, with room as above.
+    struct RunTable {
+        std::unique_ptr<Run[]> runs;
+        std::size_t runsRoom = 0;
+        std::size_t runsUsed = 0;
+        std::unique_ptr<std::uint32_t[]> starts; // where each row's runs start
+        std::size_t startsRoom = 0;
+        std::size_t startsUsed = 0;
+
+        // Takes room for that many runs and row starts; none where the
+        // memory cannot be had.
+        void Take(std::size_t runCount, std::size_t startCount);
+        // Uses up what room is left: nothing more is worked out until Reset.
+        void Fill() {
+            runsUsed = runsRoom;
+            startsUsed = startsRoom;
+        }
+    };
+    // The runs of each angle, and those of the steps from each angle, one up
+    // and one down.
+    RunTable angleRuns_;
     std::array<std::array<StepRuns, 2>, Angles> steps_{};
-    std::unique_ptr<Run[]> stepRuns_;
-    std::size_t stepRunsRoom_ = 0;
-    std::size_t stepRunsUsed_ = 0;
-    std::unique_ptr<std::uint32_t[]> stepStarts_;
-    std::size_t stepStartsRoom_ = 0;
-    std::size_t stepStartsUsed_ = 0;
+    RunTable stepRuns_;
 };
 
 // Draws the picture centred on the logical point (x, y), turned by angle
@@ -273,12 +281,12 @@ PixelRect ArrowRuns::Draw(const PixelView& view, int x, int y, int angle, ArrowS
     const int centreV = static_cast<int>(std::floor(y * scale_));
     const int from = std::max(a->firstRow, box.top - centreV);
     const int to = std::min(a->firstRow + a->rows, box.bottom - centreV);
-    const std::uint32_t* starts = starts_.get() + a->starts;
+    const std::uint32_t* starts = angleRuns_.starts.get() + a->starts;
     for (int r = from; r < to; ++r) {
         const int v = centreV + r;
         std::uint32_t* const out = view.Row(v);
-        const Run* run = runs_.get() + starts[r - a->firstRow];
-        const Run* const end = runs_.get() + starts[r - a->firstRow + 1];
+        const Run* run = angleRuns_.runs.get() + starts[r - a->firstRow];
+        const Run* const end = angleRuns_.runs.get() + starts[r - a->firstRow + 1];
         if (run == end)
             continue;
         // A row's runs go left to right. Most rows lie wholly within the box:
@@ -332,11 +340,11 @@ std::optional<PixelRect> ArrowRuns::Step(const PixelView& view, const Under& und
         return std::nullopt;
     const int centreU = static_cast<int>(std::floor(x * scale_));
     const int centreV = static_cast<int>(std::floor(y * scale_));
-    const std::uint32_t* starts = stepStarts_.get() + step->starts;
+    const std::uint32_t* starts = stepRuns_.starts.get() + step->starts;
     const int rows = std::min(step->rows, view.height - centreV - step->firstRow);
     for (int r = 0; r < rows; ++r) {
-        const Run* run = stepRuns_.get() + starts[r];
-        const Run* const end = stepRuns_.get() + starts[r + 1];
+        const Run* run = stepRuns_.runs.get() + starts[r];
+        const Run* const end = stepRuns_.runs.get() + starts[r + 1];
         if (run == end)
             continue;
         const int v = centreV + step->firstRow + r;
@@ -351,7 +359,7 @@ std::optional<PixelRect> ArrowRuns::Step(const PixelView& view, const Under& und
                 std::copy_n(under.board.Row(v) + centreU + run->left, run->length, out + run->left);
         }
     }
-    return ArrowBounds(view, x, y, angle, scale_);
+    return to.Intersected(view.Bounds()); // clear of the other edges: ArrowBounds in the view
 }
 
 } // namespace drawing
