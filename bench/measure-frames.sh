@@ -160,14 +160,42 @@ awk -F'|' '{printf "%-48s %-10s %8.1f %10.3f %10.3f %10.3f %7.1f%%\n", $1 " (" $
     "$tmp/results"
 
 echo
-awk -F'|' -v earlier="${earlier#|}" '{sum[$1 "|" $2] = $7}
+# A maximised case against the design size, twice: the ratio of the two
+# medians, then the median of the rounds' own ratios, each between two runs
+# taken seconds apart, with its range: the machine's drift from round to
+# round, which moves both runs of a round together, cancels out of those.
+awk -F'|' '
+    function median(list, count,    i, j, v, a) {
+        for (i = 1; i <= count; i++) a[i] = list[i]
+        for (i = 2; i <= count; i++)
+            for (j = i; j > 1 && a[j - 1] > a[j]; j--) { v = a[j]; a[j] = a[j - 1]; a[j - 1] = v }
+        return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
+    }
+    function range(list, count,    i, lo, hi) {
+        lo = hi = list[1]
+        for (i = 2; i <= count; i++) { if (list[i] < lo) lo = list[i]; if (list[i] > hi) hi = list[i] }
+        return sprintf("%.2f-%.2f", lo, hi)
+    }
+    FILENAME != ARGV[1] { sum[$1 "|" $2] = $7; next }
+    { split($4, r, " "); key = $1 "|" $2; run[key, ++runs[key]] = (r[4] + $3) / r[2] }
     END {
         n = split("maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
         split("design size, Moyenne|design size, Moyenne, beside scale 2", designs, "|")
-        for (i = 1; i <= n; i++)
-            printf "%s: (game + X) per frame %.2fx the design size at Moyenne (presenting off: %.2fx)\n",
-                cases[i], sum[cases[i] "|on"] / sum[designs[i] "|on"],
-                sum[cases[i] "|off"] / sum[designs[i] "|off"]
+        for (i = 1; i <= n; i++) {
+            line = cases[i] ": (game + X) per frame"
+            for (p = 1; p <= 2; p++) {
+                mode = p == 1 ? "on" : "off"
+                c = cases[i] "|" mode; d = designs[i] "|" mode
+                m = runs[c] < runs[d] ? runs[c] : runs[d]
+                for (j = 1; j <= m; j++) ratio[j] = run[c, j] / run[d, j]
+                line = line sprintf("%s %.2fx the design size at Moyenne (rounds: %.2fx, %s)",
+                    p == 1 ? "" : "; presenting off:", sum[c] / sum[d], median(ratio, m), range(ratio, m))
+            }
+            print line
+        }
+    }' "$tmp/runs" "$tmp/results"
+awk -F'|' -v earlier="${earlier#|}" '{sum[$1 "|" $2] = $7}
+    END {
         n = split("design size, Moyenne|design size, fastest|" \
                   "maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
         m = split(earlier, builds, "|")
