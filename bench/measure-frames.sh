@@ -123,15 +123,17 @@ start_session 2560x1600 2
 measure "design size, Moyenne, beside scale 2|1|--speed 2" \
     "maximised 2560x1600, scale 2|2|--speed 2 --maximise"
 
-# The median of the runs of a case and program, per frame: the machine may
-# be shared, and one run disturbed by something else says little.
-awk -F'|' '
+median='
     function median(list, count,    i, j, v, a) {
         for (i = 1; i <= count; i++) a[i] = list[i]
         for (i = 2; i <= count; i++)
             for (j = i; j > 1 && a[j - 1] > a[j]; j--) { v = a[j]; a[j] = a[j - 1]; a[j - 1] = v }
         return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
-    }
+    }'
+
+# The median of the runs of a case and program, per frame: the machine may
+# be shared, and one run disturbed by something else says little.
+awk -F'|' "$median"'
     {
         split($4, r, " ") # result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
         key = $1 "|" $2
@@ -164,13 +166,7 @@ echo
 # medians, then the median of the rounds' own ratios, each between two runs
 # taken seconds apart, with its range: the machine's drift from round to
 # round, which moves both runs of a round together, cancels out of those.
-awk -F'|' '
-    function median(list, count,    i, j, v, a) {
-        for (i = 1; i <= count; i++) a[i] = list[i]
-        for (i = 2; i <= count; i++)
-            for (j = i; j > 1 && a[j - 1] > a[j]; j--) { v = a[j]; a[j] = a[j - 1]; a[j - 1] = v }
-        return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
-    }
+awk -F'|' "$median"'
     function range(list, count,    i, lo, hi) {
         lo = hi = list[1]
         for (i = 2; i <= count; i++) { if (list[i] < lo) lo = list[i]; if (list[i] > hi) hi = list[i] }
