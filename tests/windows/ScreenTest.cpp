@@ -4,6 +4,7 @@
 #include "Session.h"
 
 #include <QExposeEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -13,7 +14,8 @@
 namespace {
 
 // What the window system shows of the drawing area: the offscreen platform's
-// copy of the window, which only painting and flushing change.
+// copy of the window, which only painting and flushing change; on X11 the
+// server's screen, where a box over the board shows too.
 QImage OnScreen(TForm1& form) {
     QCoreApplication::sendPostedEvents(); // paint what is pending, as the event loop would
     const QImage window = form.screen()->grabWindow(form.winId()).toImage();
@@ -25,6 +27,15 @@ QImage OnScreen(TForm1& form) {
 QImage Surface(TForm1& form) {
     QImage image = form.DXDraw1->Surface().Image().copy();
     image.setDevicePixelRatio(1);
+    return image;
+}
+
+// A picture of the board with one part of it (in the board's coordinates)
+// painted over, to compare the rest.
+QImage Without(QImage image, const QRect& part, qreal ratio) {
+    image.setDevicePixelRatio(1);
+    QPainter(&image).fillRect(QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio),
+                              Qt::magenta);
     return image;
 }
 
@@ -104,7 +115,9 @@ TEST(Screen, LaunchKeyHeldThroughFauxRelaunchesFromWhereTheArrowStuck) {
 // When a box over the board moves or closes, the window system asks for the
 // uncovered part again: it must show what the surface holds now (here the
 // question-start board with its black label bars, drawn behind "Vise la"),
-// not the last frame presented.
+// not the last frame presented. The box moves off the board: an X server
+// asks for the part by itself; the offscreen platform has no window system
+// to ask, so the test asks in its place.
 TEST(Screen, ExposedBoardShowsTheSurfaceAsItIsNow) {
     Session session;
     bool checked = false;
@@ -114,12 +127,20 @@ TEST(Screen, ExposedBoardShowsTheSurfaceAsItIsNow) {
             return;
         }
         if (what.rfind("message Vise", 0) == 0 && session.State().QuestionNo == 2) {
-            TForm1& f = session.form1;
-            ASSERT_NE(OnScreen(f), Surface(f)) << "the question-start board is not presented";
-            QExposeEvent expose(QRegion(f.rect()));
-            QCoreApplication::sendEvent(f.windowHandle(), &expose);
-            EXPECT_EQ(OnScreen(f), Surface(f));
             checked = true;
+            TForm1& f = session.form1;
+            const qreal ratio = f.devicePixelRatioF();
+            const QPoint board = f.DXDraw1->mapToGlobal(QPoint(0, 0));
+            const QRect box = modal->frameGeometry().translated(-board);
+            EXPECT_NE(Without(OnScreen(f), box, ratio), Without(Surface(f), box, ratio))
+                << "the question-start board is already presented";
+            modal->move(modal->x(), board.y() + f.DXDraw1->height());
+            if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+                QExposeEvent expose(QRegion(box.translated(f.DXDraw1->mapTo(&f, QPoint(0, 0)))));
+                QCoreApplication::sendEvent(f.windowHandle(), &expose);
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreen(f) == Surface(f); }, 10000))
+                << "the uncovered board is not the surface";
             session.Quit();
             return;
         }
