@@ -260,7 +260,9 @@ TEST(Screen, SmallFramesReachAnX11ScreenWithoutPainting) {
 // Enter held down on a box closes it, then the keyboard repeats it into the
 // main window, where "Changer la vitesse" has the focus: a repeat must not
 // press it (the speed dialog would open and close for as long as Enter is
-// held), while a real press still does.
+// held), while a real press still does. The button has the keyboard once
+// the window system has made the main window active, which on X11 comes a
+// moment after the box has closed: the keys wait for it, as a player's would.
 TEST(Screen, RepeatedEnterDoesNotPressTheSpeedButton) {
     Session session;
     bool tried = false;
@@ -273,11 +275,15 @@ TEST(Screen, RepeatedEnterDoesNotPressTheSpeedButton) {
         Session::Press(modal, Qt::Key_Return);
     };
     session.onPlay = [&] {
-        if (tried)
+        if (tried || !session.form1.isActiveWindow())
             return;
         tried = true;
         QPushButton* button = session.form1.Button1;
-        ASSERT_EQ(session.form1.focusWidget(), button);
+        if (session.form1.focusWidget() != button) {
+            ADD_FAILURE() << "the speed button does not have the keyboard";
+            session.Quit();
+            return;
+        }
         for (int i = 0; i < 3; ++i) {
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
                              true);
