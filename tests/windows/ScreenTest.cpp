@@ -4,7 +4,6 @@
 #include "Session.h"
 
 #include <QExposeEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -27,15 +26,6 @@ QImage OnScreen(TForm1& form) {
 QImage Surface(TForm1& form) {
     QImage image = form.DXDraw1->Surface().Image().copy();
     image.setDevicePixelRatio(1);
-    return image;
-}
-
-// A picture of the board with one part of it (in the board's coordinates)
-// painted over, to compare the rest.
-QImage Without(QImage image, const QRect& part, qreal ratio) {
-    image.setDevicePixelRatio(1);
-    QPainter(&image).fillRect(QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio),
-                              Qt::magenta);
     return image;
 }
 
@@ -116,8 +106,9 @@ TEST(Screen, LaunchKeyHeldThroughFauxRelaunchesFromWhereTheArrowStuck) {
 // uncovered part again: it must show what the surface holds now (here the
 // question-start board with its black label bars, drawn behind "Vise la"),
 // not the last frame presented. The box moves off the board: an X server
-// asks for the part by itself; the offscreen platform has no window system
-// to ask, so the test asks in its place.
+// asks for the part by itself (and its screen shows the box, over the board,
+// until then); the offscreen platform has no window system to ask, so the
+// test asks in its place.
 TEST(Screen, ExposedBoardShowsTheSurfaceAsItIsNow) {
     Session session;
     bool checked = false;
@@ -129,14 +120,17 @@ TEST(Screen, ExposedBoardShowsTheSurfaceAsItIsNow) {
         if (what.rfind("message Vise", 0) == 0 && session.State().QuestionNo == 2) {
             checked = true;
             TForm1& f = session.form1;
-            const qreal ratio = f.devicePixelRatioF();
-            const QPoint board = f.DXDraw1->mapToGlobal(QPoint(0, 0));
-            const QRect box = modal->frameGeometry().translated(-board);
-            EXPECT_NE(Without(OnScreen(f), box, ratio), Without(Surface(f), box, ratio))
-                << "the question-start board is already presented";
-            modal->move(modal->x(), board.y() + f.DXDraw1->height());
-            if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-                QExposeEvent expose(QRegion(box.translated(f.DXDraw1->mapTo(&f, QPoint(0, 0)))));
+            const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+            // No tick has presented the board yet. An X server asks by itself
+            // for the part "Juste !" uncovered, and the game may have shown
+            // the board there already.
+            if (!x11) {
+                EXPECT_NE(OnScreen(f), Surface(f)) << "the question-start board is presented";
+            }
+            const QRect box = modal->frameGeometry().translated(-f.mapToGlobal(QPoint(0, 0)));
+            modal->move(modal->x(), f.DXDraw1->mapToGlobal(QPoint(0, f.DXDraw1->height())).y());
+            if (!x11) {
+                QExposeEvent expose{QRegion(box)};
                 QCoreApplication::sendEvent(f.windowHandle(), &expose);
             }
             EXPECT_TRUE(QTest::qWaitFor([&] { return OnScreen(f) == Surface(f); }, 10000))
