@@ -1,6 +1,8 @@
 #!/bin/bash
 # Measures the game as a player runs it, under Xvfb with openbox:
-#  - CPU used while aiming at "Moyenne" for 20 seconds, as a share of one core;
+#  - CPU used while aiming at "Moyenne" for 20 seconds, as a share of one core,
+#    at the design size, then filling a 2560x1600 screen at scale 2
+#    (QT_SCALE_FACTOR=2) against the design size on that screen;
 #  - ticks per second at each speed, against the display's refresh rate;
 #  - time from launch to the welcome dialog on screen, and peak memory, each
 #    against a Qt program that only shows one empty window.
@@ -13,14 +15,12 @@
 # Usage: [ROUNDS=N] [CPU_ROUNDS=N] bench/measure-desktop.sh BUILD_DIR [EARLIER_BUILD_DIR...]
 set -eu
 build=$(cd "${1:-build}" && pwd)
-export DISPLAY=:77 XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm $xvfb 2>/dev/null' EXIT
-sleep 1
+tmp=$(mktemp -d)
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$tmp}"
+# shellcheck source=bench/x-server.sh
+. "$(dirname "$0")/x-server.sh"
+trap 'stop_x; rm -rf "$tmp"' EXIT
+start_x 1280x1024 "$tmp"
 
 now_ms() { date +%s%3N; }
 
@@ -69,7 +69,7 @@ median='
     }
 '
 rounds=${ROUNDS:-7}
-runs=$(mktemp)
+runs="$tmp/runs"
 in_rounds "$rounds" startup "${programs[@]}" >"$runs"
 # The median of each program's rounds, and its ratio to the empty window's.
 awk -F'|' -v rounds="$rounds" "$median"'
@@ -99,18 +99,22 @@ answer() { # window title: press Enter in it once it is up
     w=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
     xdotool windowactivate --sync "$w" key Return
 }
-aiming() { # program: "share-of-one-core-in-% peak-kB"
-    "$1" >/dev/null 2>&1 &
+aiming() { # program [filling]: "share-of-one-core-in-% peak-kB"
+    local scale=1
+    [ "${2:-}" = filling ] && scale=2
+    QT_SCALE_FACTOR=$scale "$1" >/dev/null 2>&1 &
     pid=$!
     answer Tambrelune; sleep 0.5   # welcome
     answer Tambrelune; sleep 0.5   # speed: "Moyenne"
+    if [ "${2:-}" = filling ]; then # the main window over the whole screen
+        w=$(xdotool search --onlyvisible --name "^Tambrelune\$" | head -n 1)
+        xdotool windowmove --sync "$w" 0 0 windowsize --sync "$w" 100% 100%
+    fi
     answer Vortamise; sleep 1      # "Vise la ..."
-    ticks() { awk '{print $14 + $15}' /proc/$pid/stat; }
-    hz=$(getconf CLK_TCK)
-    t0=$(ticks); s0=$(now_ms)
+    t0=$(cpu_ms $pid); s0=$(now_ms)
     sleep 20
-    t1=$(ticks); s1=$(now_ms)
-    echo "$(echo "scale=2; 100 * ($t1 - $t0) / $hz / (($s1 - $s0) / 1000)" | bc)" \
+    t1=$(cpu_ms $pid); s1=$(now_ms)
+    echo "$(echo "scale=2; 100 * ($t1 - $t0) / ($s1 - $s0)" | bc)" \
         "$(awk '/VmHWM/ {print $2}' /proc/$pid/status)"
     kill $pid; wait $pid 2>/dev/null || true
 }
@@ -131,6 +135,37 @@ awk -F'|' -v rounds="$cpu_rounds" "$median"'
             printf "peak memory after 20 s of play: %s %d kB\n", name, median(b, n[name])
         }
     }' "$runs"
-rm -f "$runs"
 
 "$build/bench/tick_rate"
+
+# Each build at the design size and filling a 2560x1600 screen at scale 2,
+# both on that screen, in the same rounds: what the screen's size and scale
+# cost a player.
+start_x 2560x1600 "$tmp"
+startup "$build/windows/tambrelune" Tambrelune >/dev/null # the first window on a server costs it more
+filling=()
+for entry in "${programs[@]:1}"; do
+    IFS='|' read -r program _ name <<<"$entry"
+    filling+=("$program|design|$name|design" "$program|filling|$name|filling")
+done
+in_rounds "$cpu_rounds" aiming "${filling[@]}" >"$runs"
+awk -F'|' -v rounds="$cpu_rounds" "$median"'
+    { # NAME|SIZE|SHARE PEAK
+        split($3, f, " ")
+        if (!($1 in seen)) { seen[$1]; names[++count] = $1 }
+        k = ++n[$1, $2]; cpu[$1, $2, k] = f[1]; kb[$1, $2, k] = f[2]
+    }
+    END {
+        for (i = 1; i <= count; i++) {
+            name = names[i]
+            for (s = 1; s <= 2; s++) {
+                size = s == 1 ? "design" : "filling"
+                for (k = 1; k <= n[name, size]; k++) { c[k] = cpu[name, size, k]; b[k] = kb[name, size, k] }
+                share[size] = median(c, n[name, size]); peak[size] = median(b, n[name, size])
+            }
+            printf "CPU while aiming at Moyenne for 20 s, filling a 2560x1600 screen at scale 2: " \
+                "%s %.2f%% of one core, %.2fx the design size on that screen (%.2f%%; median of %d)\n",
+                name, share["filling"], share["filling"] / share["design"], share["design"], rounds
+            printf "peak memory after 20 s of play, filling that screen: %s %d kB\n", name, peak["filling"]
+        }
+    }' "$runs"

@@ -51,16 +51,6 @@ start_session() { # WIDTHxHEIGHT SCALE_FACTOR
     QT_SCALE_FACTOR="$2" timeout 120 "${programs[0]}" --seconds 2 >/dev/null
 }
 
-# The X server's processor time in ms: from each thread's schedstat (in
-# nanoseconds) when the kernel has it, else from stat (in clock ticks).
-x_cpu_ms() {
-    if [ -r "/proc/$xvfb/schedstat" ]; then
-        cat /proc/"$xvfb"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e6}'
-    else
-        awk -v hz="$(getconf CLK_TCK)" '{printf "%.3f", ($14 + $15) * 1000 / hz}' "/proc/$xvfb/stat"
-    fi
-}
-
 mkfifo "$tmp/out"
 run() { # case label, presenting (on|off), the program's command line (env assignments first)
     local label=$1 presenting=$2
@@ -74,8 +64,8 @@ run() { # case label, presenting (on|off), the program's command line (env assig
     x0="" x1="" result=""
     while read -r line; do
         case $line in
-        start) x0=$(x_cpu_ms) ;;
-        stop) x1=$(x_cpu_ms) ;;
+        start) x0=$(cpu_ms "$xvfb") ;;
+        stop) x1=$(cpu_ms "$xvfb") ;;
         result*) result=$line ;;
         esac
     done <"$tmp/out"

@@ -2,7 +2,7 @@
 # Sourced by the bench scripts that run the game under Xvfb with openbox:
 # start_x WIDTHxHEIGHT DIR starts a fresh server (the last one stopped) on a
 # free display, whose number it writes in DIR/display, and exports DISPLAY;
-# stop_x stops it.
+# stop_x stops it; cpu_ms PID gives a process's processor time so far.
 xvfb="" wm=""
 
 stop_x() {
@@ -11,6 +11,16 @@ stop_x() {
         wait "$proc" 2>/dev/null || true
     done
     xvfb="" wm=""
+}
+
+# In ms: from each thread's schedstat (in nanoseconds) when the kernel has
+# it, else from stat (in clock ticks).
+cpu_ms() {
+    if [ -r "/proc/$1/schedstat" ]; then
+        cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.3f", ns / 1e6}'
+    else
+        awk -v hz="$(getconf CLK_TCK)" '{printf "%.3f", ($14 + $15) * 1000 / hz}' "/proc/$1/stat"
+    fi
 }
 
 start_x() {
