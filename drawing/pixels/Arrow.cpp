@@ -433,14 +433,12 @@ const ArrowRuns::StepRuns* ArrowRuns::StepOf(int x, int y, int from, int to,
                 return;
             }
         }
-        fits = fits && stepRuns_.runsUsed < stepRuns_.runsRoom;
-        if (fits)
-            stepRuns_.runs[stepRuns_.runsUsed++] = {
-                static_cast<std::int16_t>(left), static_cast<std::uint16_t>(right - left), colour};
+        fits = fits && stepRuns_.Add({static_cast<std::int16_t>(left),
+                                      static_cast<std::uint16_t>(right - left), colour});
     };
     for (int v = rows.top; v < rows.bottom && fits; ++v) {
         const std::size_t rowStart = stepRuns_.runsUsed;
-        stepRuns_.starts[stepRuns_.startsUsed++] = static_cast<std::uint32_t>(rowStart);
+        stepRuns_.StartRow(); // room for the rows' starts is there: see above
         RowRuns o = InRow(a, centreU, centreV, boxFrom, v);
         RowRuns n = InRow(b, centreU, centreV, boxTo, v);
         // Along the row, from one run's edge to the next: where only the old
@@ -475,7 +473,7 @@ const ArrowRuns::StepRuns* ArrowRuns::StepOf(int x, int y, int from, int to,
         stepRuns_.Fill();
         return nullptr;
     }
-    stepRuns_.starts[stepRuns_.startsUsed++] = static_cast<std::uint32_t>(stepRuns_.runsUsed);
+    stepRuns_.StartRow(); // the end of the last row
     step = {true, rows.top - centreV, rows.Height(), startsFrom};
     return &step;
 }
@@ -510,12 +508,8 @@ const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans
     int firstRow = 0;
     int nextRow = 0;                          // the row after the last one given its start
     const auto startRowsUpTo = [&](int row) { // rows before `row` end here
-        for (; nextRow <= row && fits; ++nextRow) {
-            fits = angleRuns_.startsUsed < angleRuns_.startsRoom;
-            if (fits)
-                angleRuns_.starts[angleRuns_.startsUsed++] =
-                    static_cast<std::uint32_t>(angleRuns_.runsUsed);
-        }
+        for (; nextRow <= row && fits; ++nextRow)
+            fits = angleRuns_.StartRow();
     };
     spans.Visit(x, y, angle, {-Far, -Far, Far, Far}, [&](int v, int left, int right) {
         const int row = v - sampler.CentreV();
@@ -527,9 +521,7 @@ const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans
         const auto close = [&] {
             if (open.length == 0 || !fits)
                 return;
-            fits = angleRuns_.runsUsed < angleRuns_.runsRoom;
-            if (fits)
-                angleRuns_.runs[angleRuns_.runsUsed++] = open;
+            fits = angleRuns_.Add(open);
             open.length = 0;
         };
         sampler.Each(v, left, right, *picture_, [&](int u, std::uint32_t colour) {

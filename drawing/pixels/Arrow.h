@@ -237,6 +237,20 @@ private:
         // Takes room for that many runs and row starts; none where the
         // memory cannot be had.
         void Take(std::size_t runCount, std::size_t startCount);
+        // Adds a run, or a row's start (where the next run will go); false
+        // where there is no room left.
+        bool Add(const Run& run) {
+            if (runsUsed == runsRoom)
+                return false;
+            runs[runsUsed++] = run;
+            return true;
+        }
+        bool StartRow() {
+            if (startsUsed == startsRoom)
+                return false;
+            starts[startsUsed++] = static_cast<std::uint32_t>(runsUsed);
+            return true;
+        }
         // Uses up what room is left: nothing more is worked out until Reset.
         void Fill() {
             runsUsed = runsRoom;
