@@ -2,8 +2,11 @@
 labels, the speed dialog's selected choice. All in board coordinates (the
 main window's client area, logical pixels at scale 1)."""
 
+import json
 import math
+import os
 import re
+import subprocess
 
 from xdisplay import pattern
 
@@ -13,39 +16,97 @@ BOX_GREY = (239, 239, 239)  # the window colour of Qt's Fusion style
 ARROW_COLOURS = [(128, 0, 0), (128, 64, 0), (0, 0, 0), (192, 192, 192), (128, 128, 128)]
 SHAFT_AND_FEATHERS = [(128, 0, 0), (128, 64, 0)]
 
-CLIENT_WIDTH, CLIENT_HEIGHT = 688, 450
-BOARD_HEIGHT = 400
-FRAME_WIDTH, FRAME_HEIGHT = 8, 34
-PIVOT = ((CLIENT_WIDTH + FRAME_WIDTH) / 2, CLIENT_HEIGHT + FRAME_HEIGHT - 200)
-TIP_DISTANCE = 144
-STEP = 8
-# Below the labels nothing but the arrow is ever drawn on the board.
-ARROW_ROWS = (120, BOARD_HEIGHT)
-LABEL_ROWS = (96, 114)
 
+class Board:
+    """The board at the design size and the game's rules, as the game's own
+    code gives them: asked once of the reference program (tests/web/reference,
+    the game compiled natively), so that no rule is written again here."""
 
-class Geometry:
-    """Where the targets stand on a board of the design's width."""
+    def __init__(self, reference, arrow_picture, out):
+        os.makedirs(out, exist_ok=True)
+        self.rules = json.loads(subprocess.run([reference, "--rules"], check=True,
+                                               capture_output=True, text=True).stdout)
+        width, height = self.rules["client"]
+        subprocess.run([reference, str(width), str(height), "1", arrow_picture, out], check=True)
+        with open(os.path.join(out, "facts.json"), encoding="utf-8") as f:
+            facts = json.load(f)
+        self.width, self.height = facts["width"], facts["height"]
+        self.pivot = tuple(facts["aim"])
+        self.centres = [x for x, _ in facts["targetCentres"]]
+        self.pitch = facts["targetPitch"]
+        centre_y, radius = facts["targetCentres"][0][1], facts["targetRadius"]
+        self.disc_rows = (centre_y - radius, centre_y + radius)
+        # The target (1..6, 0 for out) an arrow launched at each angle reaches.
+        self.targets = dict(zip(range(-64, 65), facts["targets"]))
+        # The labels' cells, and two rows above and three below for a font
+        # that overhangs them; under them nothing but the arrow is ever drawn.
+        top, bottom = facts["labelRows"]
+        self.label_rows = (top - 2, bottom + 3)
+        self.arrow_rows = (self.label_rows[1] + 6, self.height)
 
-    def __init__(self, width=CLIENT_WIDTH):
-        self.a = width // 10
-        self.c = round_half_even(self.a * 0.4)
+    def step_rate(self, speed):
+        """Aiming steps per second at a speed (one a tick)."""
+        interval = next(s["interval"] for s in self.rules["speeds"] if s["name"] == speed)
+        return 1000 / interval
 
-    def centre_x(self, k):
-        return self.a * k + self.c * (k - 1) + self.a * 0.5
+    def answers(self, question):
+        """The targets' names that answer a question of the first game (0..3)."""
+        definition = self.rules["firstGame"][question]["definition"]
+        return {t["name"] for t in self.rules["targets"] if t["definition"] == definition}
 
-    def centre_y(self):
-        return self.a * 0.5 + 20
+    def aim_for(self, target):
+        """The angle in the middle of the widest run of angles that reach
+        target, and the run's width."""
+        runs, run = [], []
+        for angle in range(-64, 65):
+            if self.targets[angle] == target:
+                run.append(angle)
+            elif run:
+                runs.append(run)
+                run = []
+        if run:
+            runs.append(run)
+        best = max(runs, key=len)
+        return best[len(best) // 2], len(best)
 
-    def radius(self):
-        return self.a * 0.5
+    def arrow_pose(self, image, origin):
+        """Reads the arrow off a grab of the board rows arrow_rows; None when
+        nothing is there or a window covers the board."""
+        return arrow_pose(image, origin, self.pivot)
 
+    def tail_probe(self, angle):
+        """Board points on the feathers of an arrow aiming at about this angle
+        (give or take 5 steps): 105 to 140 pixels behind the pivot, up to 14 to
+        either side of its axis. An arrow that has flown from there and stuck
+        in a target (at least 52 pixels on) lies within 95 pixels of the
+        pivot."""
+        back_x, back_y = -sin_angle(angle), cos_angle(angle)
+        side_x, side_y = back_y, -back_x
+        points = set()
+        for r in range(105, 141, 2):
+            for s in range(-14, 15, 2):
+                x = round(self.pivot[0] + r * back_x + s * side_x)
+                y = round(self.pivot[1] + r * back_y + s * side_y)
+                if self.arrow_rows[0] <= y < self.height and 0 <= x < self.width:
+                    points.add((x, y))
+        return sorted(points)
 
-def round_half_even(x):
-    return int(round(x))
+    def label_extents(self, image, origin):
+        """The width of dark pixels of each target's label (positions 1..6),
+        looked for within half the distance between two targets of its
+        target's centre."""
+        ox, _ = origin
+        widths = []
+        for centre in self.centres:
+            left, right = int(ox + centre - self.pitch // 2), int(ox + centre + self.pitch // 2)
+            xs = [x for x in range(left, right) for y in range(image.top, image.top + image.height)
+                  if max(image.pixel(x, y)) < 96]
+            widths.append(max(xs) - min(xs) + 1 if xs else 0)
+        return widths
 
 
 def cos_angle(k):
+    """The cosine of an angle in 1/256 of a turn, to read a pose off the screen."""
     return math.cos(2 * math.pi * k / 256)
 
 
@@ -53,56 +114,20 @@ def sin_angle(k):
     return cos_angle(k + 192)
 
 
-def target_for_angle(angle, geometry=Geometry()):
-    """The target position (1..6) that an arrow launched at this angle
-    reaches first, or None when it flies out. Random early sticks land in the
-    same disc, so they do not change the answer."""
-    x, y = PIVOT
-    step_x = cos_angle(angle + 64) * STEP
-    step_y = sin_angle(angle + 64) * STEP
-    tip_dx = sin_angle(angle) * TIP_DISTANCE
-    tip_dy = cos_angle(-angle) * TIP_DISTANCE
-    r = geometry.radius()
-    for _ in range(200):
-        x -= step_x
-        y -= step_y
-        tip_x, tip_y = x + tip_dx, y - tip_dy
-        if tip_x < 1 or tip_x > CLIENT_WIDTH + FRAME_WIDTH or tip_y < 1:
-            return None
-        for k in range(1, 7):
-            if math.hypot(tip_x - geometry.centre_x(k), tip_y - geometry.centre_y()) < r:
-                return k
-    return None
-
-
-def aim_for(target):
-    """The angle in the middle of the widest run of angles that reach target."""
-    runs, run = [], []
-    for angle in range(-64, 65):
-        if target_for_angle(angle) == target:
-            run.append(angle)
-        elif run:
-            runs.append(run)
-            run = []
-    if run:
-        runs.append(run)
-    best = max(runs, key=len)
-    return best[len(best) // 2], len(best)
-
-
 class Pose:
     """The arrow as seen on the board: its pixel count, centroid and angle
     (1/256 of a turn, 0 pointing up, positive to the right)."""
 
-    def __init__(self, count, cx, cy, angle):
+    def __init__(self, count, cx, cy, angle, pivot):
         self.count, self.cx, self.cy, self.angle = count, cx, cy, angle
+        self.pivot = pivot
 
     def along(self):
         """How far the centroid lies from the pivot along the arrow, towards
         its tip. The feathers weigh most: an aiming arrow reads -30 (upright,
         its feathers cut by the board's edge) to -52 (lying)."""
         ux, uy = sin_angle(self.angle), -cos_angle(self.angle)
-        return (self.cx - PIVOT[0]) * ux + (self.cy - PIVOT[1]) * uy
+        return (self.cx - self.pivot[0]) * ux + (self.cy - self.pivot[1]) * uy
 
     def aiming(self):
         """The arrow rests on its pivot (the aiming position)."""
@@ -139,8 +164,8 @@ def _moments(plane, width, pattern_):
     return n, sx, sy, sxx, syy, sxy
 
 
-def arrow_pose(image, origin):
-    """Reads the arrow off a grab of the board rows ARROW_ROWS; None when
+def arrow_pose(image, origin, pivot):
+    """The arrow's pose in a grab of the board under its labels; None when
     nothing is there or a window covers the board."""
     ox, oy = origin
     if image.count(BOX_GREY) > 200:
@@ -162,44 +187,13 @@ def arrow_pose(image, origin):
     if dx * (hx / hn - mx) + dy * (hy / hn - my) < 0:
         dx, dy = -dx, -dy
     angle = math.atan2(dx, -dy) * 256 / (2 * math.pi)
-    return Pose(int(n), image.left - ox + mx, image.top - oy + my, angle)
-
-
-def tail_probe(angle):
-    """Board points on the feathers of an arrow aiming at about this angle
-    (give or take 5 steps): 105 to 140 pixels behind the pivot, up to 14 to
-    either side of its axis. An arrow that has flown from there and stuck in
-    a target (at least 52 pixels on) lies within 95 pixels of the pivot."""
-    back_x, back_y = -sin_angle(angle), cos_angle(angle)
-    side_x, side_y = back_y, -back_x
-    points = set()
-    for r in range(105, 141, 2):
-        for s in range(-14, 15, 2):
-            x = round(PIVOT[0] + r * back_x + s * side_x)
-            y = round(PIVOT[1] + r * back_y + s * side_y)
-            if ARROW_ROWS[0] <= y < BOARD_HEIGHT and 0 <= x < CLIENT_WIDTH:
-                points.add((x, y))
-    return sorted(points)
+    return Pose(int(n), image.left - ox + mx, image.top - oy + my, angle, pivot)
 
 
 def tail_seen(image, origin, points):
     """How many of the points show the arrow's shaft or feathers."""
     ox, oy = origin
     return sum(1 for x, y in points if image.pixel(ox + x, oy + y) in SHAFT_AND_FEATHERS)
-
-
-def label_extents(image, origin, geometry=Geometry()):
-    """The width of dark pixels of each target's label (positions 1..6)."""
-    ox, _ = origin
-    widths = []
-    for k in range(1, 7):
-        centre = ox + geometry.centre_x(k)
-        half = (geometry.a + geometry.c) // 2
-        left, right = int(centre - half), int(centre + half)
-        xs = [x for x in range(left, right) for y in range(image.top, image.top + image.height)
-              if max(image.pixel(x, y)) < 96]
-        widths.append(max(xs) - min(xs) + 1 if xs else 0)
-    return widths
 
 
 def bibliographie_position(widths):

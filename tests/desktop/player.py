@@ -40,8 +40,9 @@ class Skip(Exception):
 
 
 class Player:
-    def __init__(self, session, binary, checks, extra_env=None):
+    def __init__(self, session, binary, checks, game_board, extra_env=None):
         self.s = session
+        self.board = game_board  # the board and the rules, as the game gives them
         self.x = session.x  # the screen the player looks at and types on
         self.checks = checks
         self.shots = 0
@@ -168,9 +169,9 @@ class Player:
         return w.x, w.y
 
     def pose(self, origin):
-        top, bottom = board.ARROW_ROWS
-        image = self.x.grab(origin[0], origin[1] + top, board.CLIENT_WIDTH, bottom - top)
-        return board.arrow_pose(image, origin)
+        top, bottom = self.board.arrow_rows
+        image = self.x.grab(origin[0], origin[1] + top, self.board.width, bottom - top)
+        return self.board.arrow_pose(image, origin)
 
     def aiming_pose(self, origin, timeout=5):
         def aiming():
@@ -253,9 +254,9 @@ class Player:
 
     def labels(self, origin):
         """The position (1..6) of "Bibliographie" among the targets."""
-        top, bottom = board.LABEL_ROWS
-        image = self.x.grab(origin[0], origin[1] + top, board.CLIENT_WIDTH, bottom - top)
-        widths = board.label_extents(image, origin)
+        top, bottom = self.board.label_rows
+        image = self.x.grab(origin[0], origin[1] + top, self.board.width, bottom - top)
+        widths = self.board.label_extents(image, origin)
         return board.bibliographie_position(widths), widths
 
     # --- keys ------------------------------------------------------------

@@ -3,14 +3,18 @@
 the keyboard, and checks what shows on the screen.
 
     session.py --build BUILD_DIR --server SERVER --out DIR   (plays BUILD_DIR's install)
-    session.py --game PROGRAM --server SERVER --out DIR      (plays that program)
+    session.py --game PROGRAM --reference REFERENCE --server SERVER --out DIR
+                                                        (plays that program)
 
 SERVER is openbox or xfwm4 (Xvfb with that window manager), weston (the game
 on Wayland), xwayland (the game on weston's Xwayland) or density (Xvfb and
 openbox at 2560x1600, the game scaled x2 and x1.5). One run starts the
 servers, plays one scripted session and stops everything; screenshots and
-logs land in DIR. A failed check does not stop the session, so that one run
-reports every fault it can see; the exit status is 0 when every check passed."""
+logs land in DIR. The board's geometry, the arrow's flights and the
+game's rules come from REFERENCE, the game's own code built natively
+(tests/web/reference, in BUILD_DIR/web/tools with --build). A failed check
+does not stop the session, so that one run reports every fault it can see;
+the exit status is 0 when every check passed."""
 
 import argparse
 import os
@@ -29,9 +33,6 @@ import servers  # noqa: E402
 from player import (BOX, CAPTION, CONFIRMATION, MAIN_SIZE, SPEED_SIZE,  # noqa: E402
                     SPEEDS, WELCOME_SIZE, Checks, Player, Skip, far_out, near, out_of_board)
 from servers import wait_until  # noqa: E402
-
-# Aiming steps per second at the speeds the session chooses by keys.
-STEP_RATES = {"Très lente": 10, "Lente": 20}
 
 # --- decorations ---------------------------------------------------------------
 
@@ -149,8 +150,9 @@ class Round:
     """What the script knows of the game: the question and its failed tries.
     A box of one line (as high as the first question's box) is "Juste !"."""
 
-    def __init__(self, one_line_height):
+    def __init__(self, one_line_height, tries):
         self.one_line = one_line_height
+        self.tries = tries
         self.question = 1
         self.failed = 0
 
@@ -161,7 +163,7 @@ class Round:
             self.question, self.failed = self.question + 1, 0
             return "chain"
         self.failed += 1
-        if self.failed == 4:
+        if self.failed == self.tries:
             self.question, self.failed = self.question + 1, 0
             return "chain"
         return "plain"
@@ -239,11 +241,11 @@ def check_swings_on(p, took, rate):
 def check_speed(p, origin, speed):
     """Returns the rate seen, in aiming steps a second."""
     rate = p.tick_rate(origin)
-    want = STEP_RATES[speed]
+    want = p.board.step_rate(speed)
     # The speeds are twice apart: a rate nearer this one than its neighbours,
     # as ratios go, is it (a busy machine slows the ticks a little).
     p.checks.check(f"the arrow swings at {speed}", want / 2 ** 0.5 <= rate <= want * 2 ** 0.5,
-                   f"{rate:.1f} steps/s, {speed} is {want}")
+                   f"{rate:.1f} steps/s, {speed} is {want:g}")
     return rate
 
 
@@ -292,7 +294,7 @@ def check_bibliographie_first(p, origin, rnd, bib):
     """The first game asks its questions in a fixed order: the first
     question's answer is Bibliographie. An arrow in it says "Juste !", and
     the second question follows."""
-    want, width = board.aim_for(bib)
+    want, width = p.board.aim_for(bib)
     for _ in range(3):
         p.launch(origin, near(want, max(1, width // 2 - 2)))
         box = p.wait_box()
@@ -318,11 +320,11 @@ def check_held_key_while_dismissing(p, origin, rnd, bib):
     rapide is dismissed with the launch key held: the arrow flies on from
     where it stuck, the same tick, and is never seen back at its pivot
     before it settles again."""
-    want, width = board.aim_for(bib)
+    want, width = p.board.aim_for(bib)
     for _ in range(4):
         p.launch(origin, near(want, max(1, width // 2 - 2)))
         box = p.wait_box()
-        top_rows = p.x.grab(origin[0], origin[1], board.CLIENT_WIDTH, 10)
+        top_rows = p.x.grab(origin[0], origin[1], p.board.width, 10)
         out = sum(top_rows.count(c) for c in board.ARROW_COLOURS) > 0
         if box.h > rnd.one_line and not out and rnd.failed < 3:
             break
@@ -336,7 +338,7 @@ def check_held_key_while_dismissing(p, origin, rnd, bib):
     p.shot("wrong-target")
     rnd.outcome(box)
     # Where the feathers of an arrow put back to aim at this angle would be.
-    probe = board.tail_probe(want)
+    probe = p.board.tail_probe(want)
     left = min(x for x, _ in probe)
     top = min(y for _, y in probe)
     width = max(x for x, _ in probe) - left + 1
@@ -492,8 +494,14 @@ def to_the_end(p, origin, rnd, box):
 
 
 def play(p):
+    # The screen tells Bibliographie from the other targets by its label's
+    # width; the script aims at it where the first game's deck makes it right
+    # for the first question and wrong for the second.
+    if "Bibliographie" not in p.board.answers(0) or "Bibliographie" in p.board.answers(1):
+        raise Skip("Bibliographie does not answer the first game's first question alone")
     box = start_of_game(p)
-    rnd = Round(box.h)
+    # Every failed try of a question has its message, the last one's included.
+    rnd = Round(box.h, len(p.board.rules["afterOut"]))
     origin = p.origin()
     took = first_steps_after(p, origin, p.dismiss(box))
     p.aiming_pose(origin)
@@ -524,32 +532,36 @@ def to_the_board(p):
     return p.wait_top(CAPTION, what="the main window")
 
 
-def play_density(session, binary, checks):
+def play_density(session, binary, checks, game_board):
     """On a high-density screen the board is drawn at device pixels: at x2
     the rings' outlines step by single pixels, not by 2x2 blocks; at x1.5
-    the main window's client area is 1032x675 device pixels."""
-    p = Player(session, binary, checks, {"QT_SCALE_FACTOR": "2"})
+    the main window's client area is the design's times 1.5, in device
+    pixels."""
+    def client(scale):
+        return tuple(round(scale * v) for v in game_board.rules["client"])
+    p = Player(session, binary, checks, game_board, {"QT_SCALE_FACTOR": "2"})
     try:
         main = to_the_board(p)
         time.sleep(0.5)
         p.shot("scale-2")
-        # The targets' rows: 20 to a + 20 logical pixels, a = 68.
-        rings = p.x.grab(main.x, main.y + 2 * 16, main.w, 2 * 76)
+        # The targets' rows, and four logical pixels above and below.
+        top, bottom = game_board.disc_rows
+        rings = p.x.grab(main.x, main.y + 2 * (top - 4), main.w, 2 * (bottom - top + 8))
         split, foreign = board.blocky_and_mixed(rings, (main.x, main.y))
-        checks.check("at x2 the main window's client area is 1376x900 device pixels",
-                     main.size == (1376, 900), f"{main.w}x{main.h}")
+        checks.check("at x2 the main window's client area is %dx%d device pixels" % client(2),
+                     main.size == client(2), f"{main.w}x{main.h}")
         checks.check("at x2 the rings step by single device pixels", split >= 100,
                      f"{split} 2x2 blocks of more than one colour")
         checks.check("at x2 the rings show only the board's colours (no blur)", not foreign,
                      f"{len(foreign)} other colours")
     finally:
         p.quit()
-    p = Player(session, binary, checks, {"QT_SCALE_FACTOR": "1.5"})
+    p = Player(session, binary, checks, game_board, {"QT_SCALE_FACTOR": "1.5"})
     try:
         main = to_the_board(p)
         p.shot("scale-1.5")
-        checks.check("at x1.5 the main window's client area is 1032x675 device pixels",
-                     main.size == (1032, 675), f"{main.w}x{main.h}")
+        checks.check("at x1.5 the main window's client area is %dx%d device pixels" % client(1.5),
+                     main.size == client(1.5), f"{main.w}x{main.h}")
     finally:
         p.quit()
 
@@ -583,7 +595,11 @@ def main():
     parser.add_argument("--server", required=True,
                         choices=["openbox", "xfwm4", "weston", "xwayland", "density"])
     parser.add_argument("--out", required=True)
+    parser.add_argument("--reference", help="the game's reference program (tests/web/reference)")
     args = parser.parse_args()
+    reference = args.reference or (args.build and os.path.join(args.build, "web/tools/reference"))
+    if not reference:
+        parser.error("--game needs --reference")
     # A time-out's SIGTERM unwinds the session, which stops its servers.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
     missing = [tool for tool in TOOLS[args.server] if not shutil.which(tool)]
@@ -591,17 +607,20 @@ def main():
         print(f"[{args.server}] missing {' '.join(missing)} (tools/setup test installs them)")
         return 1
     checks = Checks(args.server)
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    game_board = board.Board(reference, os.path.join(root, "assets", "fleche.bmp"),
+                             os.path.join(args.out, "reference"))
     binary = args.game or install(args.cmake, args.build, os.path.join(args.out, "stage"))
     kind = "openbox" if args.server == "density" else args.server
     size = (2560, 1600) if args.server == "density" else (1280, 1024)
     with servers.Session(kind, args.out, *size) as session:
         if args.server == "density":
             try:
-                play_density(session, binary, checks)
+                play_density(session, binary, checks, game_board)
             except (Skip, TimeoutError) as e:
                 checks.check("the session played through", False, str(e))
         else:
-            p = Player(session, binary, checks)
+            p = Player(session, binary, checks, game_board)
             try:
                 play(p)
             except (Skip, TimeoutError) as e:

@@ -1,5 +1,15 @@
-// What the desktop draws and where its arrows go, for the page's tests: the
-// game and the pixel core compiled natively, as the desktop program has them.
+// The game's own rules and drawing, for the tests that play the page and the
+// desktop from outside (JavaScript, Python): the game and the pixel core
+// compiled natively, as the desktop program has them, so that no test writes
+// a rule again.
+//
+//   reference --rules
+//
+// Prints on stdout, as JSON, what the game decides whatever the window: the
+// captions, the targets' names and definitions in their start order, the
+// first game's questions with the message that asks each, the messages after
+// each failed try (out and wrong), the speeds with their intervals and the
+// one the speed dialog selects, and the main window's client size.
 //
 //   reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]
 //
@@ -9,10 +19,11 @@
 //       with the aiming arrow at each ANGLE given, as RGBA rows of device
 //       pixels; the labels are left out (the page's text is the browser's)
 //   facts.json   the board's size, the band of rows the labels may touch, the
+//       targets' centres and radius and the distance between two centres, the
 //       panel's places (the score label's and the button's left edges after a
-//       resize), the arrow's aiming centre, for each angle the centroid of the arrow head's
-//       grey pixels (how a test reads the angle off the canvas) and the target
-//       an arrow launched at that angle reaches (0: out)
+//       resize), the arrow's aiming centre, for each angle the centroid of the
+//       arrow head's grey pixels (how a test reads the angle off the canvas)
+//       and the target an arrow launched at that angle reaches (0: out)
 
 #include "Aim.h"
 #include "DesignData.h"
@@ -52,6 +63,9 @@ public:
 
     int scoreLabelLeft = 0;
     int speedButtonLeft = 0;
+    // The texts the game showed, in order: its boxes' and the definition label's.
+    std::vector<std::string> messages;
+    std::string definition;
 
     void PlaceScoreLabel(int left) override { scoreLabelLeft = left; }
     void SetTimerInterval(int) override {}
@@ -64,13 +78,14 @@ public:
 private:
     int ClientHeight() const override { return height_; }
     void ShowWindow() override {}
-    void ShowMessageBox(const std::string&) override {}
-    game::EndChoice AskEndOfGameBox(const std::string&) override {
+    void ShowMessageBox(const std::string& text) override { messages.push_back(text); }
+    game::EndChoice AskEndOfGameBox(const std::string& text) override {
+        messages.push_back(text);
         return game::EndChoice::Abandon;
     }
     void ShowWelcome() override {}
     int ShowSpeed() override { return game::design::DefaultSpeedChoice; }
-    void ShowDefinition(const std::string&) override {}
+    void ShowDefinition(const std::string& text) override { definition = text; }
     void ShowScore(const std::string&) override {}
     void DescribeBoard(const std::string&) override {}
     void PlaceSpeedButton(int left) override { speedButtonLeft = left; }
@@ -104,11 +119,133 @@ void WriteRgba(const std::string& path, drawing::PixelSurface& surface) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
+// A JSON string: the texts are UTF-8 already, only quotes, backslashes and
+// control characters need escaping.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// A JSON list of item(0) to item(count - 1).
+template <typename Item> std::string JsonList(std::size_t count, Item&& item) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < count; ++i)
+        out += (i == 0 ? "" : ", ") + item(i);
+    return out + "]";
+}
+
+std::string QuotedList(const std::vector<std::string>& texts) {
+    return JsonList(texts.size(), [&](std::size_t i) { return Quoted(texts[i]); });
+}
+
+// The messages after each of a new game's first question's failed tries, the
+// arrow launched every time at an angle that `aimed` picks for the targets as
+// they stand.
+template <typename Aimed> std::vector<std::string> FailedTries(Aimed&& aimed) {
+    SizedWindow window(game::design::ClientWidth, game::design::ClientHeight);
+    game::GameState state;
+    game::NewGame(state, window);
+    game::incr(state, window);
+    window.messages.clear();
+    std::vector<std::string> after;
+    for (int tries = 0; tries < game::QuestionCount; ++tries) {
+        state.Angle = aimed(state, window) - 1;
+        state.AngleStep = 1;
+        game::AimStep(state, window);
+        state.Launched = 1;
+        while (window.messages.empty())
+            game::FlightStep(state, window);
+        after.push_back(window.messages.front());
+        window.messages.clear();
+    }
+    return after;
+}
+
+// The first angle from the left whose arrow reaches a target that `wanted` takes (0: out).
+template <typename Wanted> int AngleReaching(const SizedWindow& window, Wanted&& wanted) {
+    for (int angle = -game::AngleLimit; angle <= game::AngleLimit; ++angle)
+        if (wanted(aim::TargetReachedAt(angle, window.ClientWidth(), window.OuterWidth(),
+                                        window.OuterHeight())))
+            return angle;
+    return 0;
+}
+
+// What the game decides whatever the window's size (see the top of the file).
+std::string Rules() {
+    std::ostringstream rules;
+    rules << "{\"client\": [" << game::design::ClientWidth << ", " << game::design::ClientHeight
+          << "], \"captions\": {\"main\": " << Quoted(game::text::MainCaption)
+          << ", \"message\": " << Quoted(game::text::MessageCaption)
+          << ", \"question\": " << Quoted(game::text::QuestionCaption) << "}";
+
+    const game::GameState start;
+    rules << ", \"targets\": " << JsonList(game::TargetCount, [&](std::size_t k) {
+        return "{\"name\": " + Quoted(start.TargetNames[k]) +
+               ", \"definition\": " + Quoted(start.TargetDefinitions[k]) + "}";
+    });
+
+    // The first game of a run: its deck comes out of the first shuffle.
+    SizedWindow window(game::design::ClientWidth, game::design::ClientHeight);
+    game::GameState state;
+    game::NewGame(state, window);
+    std::vector<std::pair<std::string, std::string>> questions;
+    for (int q = 1; q <= game::QuestionCount; ++q) {
+        window.messages.clear();
+        game::incr(state, window);
+        questions.emplace_back(window.definition, window.messages.back());
+    }
+    rules << ", \"firstGame\": " << JsonList(questions.size(), [&](std::size_t q) {
+        return "{\"definition\": " + Quoted(questions[q].first) +
+               ", \"message\": " + Quoted(questions[q].second) + "}";
+    });
+
+    const auto out = [](const game::GameState&, const SizedWindow& w) {
+        return AngleReaching(w, [](int k) { return k == 0; });
+    };
+    const auto wrong = [](const game::GameState& s, const SizedWindow& w) {
+        const int k = aim::TargetFor(s, false);
+        return AngleReaching(w, [k](int reached) { return reached == k; });
+    };
+    rules << ", \"afterOut\": " << QuotedList(FailedTries(out))
+          << ", \"afterWrong\": " << QuotedList(FailedTries(wrong))
+          << ", \"right\": " << Quoted(game::text::Right);
+
+    const auto speed = [](std::size_t choice) {
+        return "{\"name\": " + Quoted(game::text::SpeedChoices[choice]) + ", \"interval\": " +
+               std::to_string(*game::IntervalForSpeed(static_cast<int>(choice))) + "}";
+    };
+    rules << ", \"speeds\": " << JsonList(game::text::SpeedChoices.size(), speed)
+          << ", \"defaultSpeed\": " << game::design::DefaultSpeedChoice << "}\n";
+    return rules.str();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--rules") {
+        std::fputs(Rules().c_str(), stdout);
+        return 0;
+    }
     if (argc < 6) {
-        std::fprintf(stderr, "usage: reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]\n");
+        std::fprintf(stderr, "usage: reference --rules\n"
+                             "       reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]\n");
         return 2;
     }
     const int width = std::stoi(argv[1]);
@@ -144,6 +281,14 @@ int main(int argc, char** argv) {
     facts << "{\"width\": " << surface.Width() << ", \"height\": " << surface.Height()
           << ", \"scale\": " << scale << ", \"labelRows\": [" << labelTop << ", "
           << labelTop + drawing::LabelCellHeight << "]";
+    const auto centre = [&](std::size_t i) {
+        std::ostringstream point;
+        point << "[" << board.CentreX(static_cast<int>(i) + 1) << ", " << board.CentreY() << "]";
+        return point.str();
+    };
+    facts << ", \"targetCentres\": " << JsonList(game::TargetCount, centre)
+          << ", \"targetRadius\": " << board.Radius()
+          << ", \"targetPitch\": " << board.Left(2) - board.Left(1);
     window.FormResize();
     facts << ", \"panel\": [" << window.scoreLabelLeft << ", " << window.speedButtonLeft << "]";
 
