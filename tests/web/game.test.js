@@ -3,7 +3,7 @@
 // Played in: chromium, firefox
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { aimAt, firstGameQuestions, openGame, reference, setUp, speeds } from './support/harness.js';
+import { aimAt, firstGameQuestions, game, openGame, reference, setUp, speeds } from './support/harness.js';
 
 let env;
 before(async () => (env = await setUp()));
@@ -24,7 +24,7 @@ test('a perfect first game scores 20/20, and Retenter starts again with both dia
       await player.answer(`message ${aimAt(definition)}`);
       assert.equal(await player.text('label2'), `Question N°${q + 1}\nScore : ${5 * q}/20`);
       await player.shoot('right', facts);
-      await player.answer('message Juste !');
+      await player.answer(`message ${game.right}`);
     }
 
     assert.equal(await player.dialog(), finalQuestion(20));
@@ -55,13 +55,13 @@ test('an out, a wrong answer and the last question\'s Abandon', { timeout: 30000
   await player.answer(`message ${aimAt(firstGameQuestions[0])}`);
 
   await player.shoot('out', facts);
-  assert.equal(await player.dialog(), 'message Sorti !\n2ème essai ...');
+  assert.equal(await player.dialog(), `message ${game.afterOut[0]}`);
   assert.equal(await player.text('label2'), 'Question N°1\nScore : 0/20');
   await page.keyboard.press('Escape'); // dismisses a message
   await player.noDialog();
 
   await player.shoot('wrong', facts);
-  assert.equal(await player.dialog(), 'message Faux !\n3ème essai ...');
+  assert.equal(await player.dialog(), `message ${game.afterWrong[1]}`);
   assert.equal(await player.text('label2'), 'Question N°1\nScore : -3/20');
   // The launch key pressed and let go while the box is open launches nothing.
   await page.keyboard.down('ArrowUp');
@@ -77,12 +77,12 @@ test('an out, a wrong answer and the last question\'s Abandon', { timeout: 30000
   assert.ok(swing.every(([, angle]) => angle !== null), 'the arrow left the aiming place');
 
   await player.shoot('right', facts);
-  await player.answer('message Juste !');
+  await player.answer(`message ${game.right}`);
   for (const [q, definition] of firstGameQuestions.entries()) {
     if (q === 0) continue;
     await player.answer(`message ${aimAt(definition)}`);
     await player.shoot('right', facts);
-    await player.answer('message Juste !');
+    await player.answer(`message ${game.right}`);
   }
 
   assert.equal(await player.dialog(), finalQuestion(15));

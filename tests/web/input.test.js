@@ -3,7 +3,7 @@
 // Played in: chromium, firefox
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { anglesReaching, engine, openGame, reference, setUp, speeds } from './support/harness.js';
+import { anglesReaching, engine, game, openGame, reference, setUp, speeds } from './support/harness.js';
 
 let env;
 before(async () => (env = await setUp()));
@@ -89,11 +89,11 @@ test('each launch key and the gamepad pushed up launch; other keys and a light p
       if (launches) {
         await player.launchAt(out, { press, release });
         tries++;
-        const expected = tries % 4 === 0 ? 'message C\'était ton dernier essai !\nRaté !'
-          : `message Sorti !\n${tries % 4 + 1}ème essai ...`;
+        // Every try of a question has its message, the last one's included.
+        const expected = `message ${game.afterOut[(tries - 1) % game.afterOut.length]}`;
         assert.equal(await player.dialog(), expected, name);
         await player.page.keyboard.press('Enter');
-        if (tries % 4 === 0) await player.answer(await player.dialog()); // the next question
+        if (tries % game.afterOut.length === 0) await player.answer(await player.dialog()); // the next question
         await player.noDialog();
         await player.page.waitForFunction(() => window.tambreluneEye.state().aiming,
           { polling: 'raf' });
@@ -122,7 +122,7 @@ test('a gamepad the browser shows once the game is under way launches too', asyn
   await player.page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
   const way = ways(player, null);
   await player.launchAt(anglesReaching(facts.targets, (k) => k === 0), way.gamepad(dpadUp));
-  assert.equal(await player.dialog(), 'message Sorti !\n2ème essai ...');
+  assert.equal(await player.dialog(), `message ${game.afterOut[0]}`);
   assert.deepEqual(player.logged, []);
   await player.close();
 });

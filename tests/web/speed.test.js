@@ -2,7 +2,10 @@
 // keyboard, and the frame timer's interval that follows from the choice.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openGame, reference, setUp, speeds } from './support/harness.js';
+import { game, intervals, openGame, reference, setUp, speeds } from './support/harness.js';
+
+// The slowest speed's interval, in milliseconds.
+const slowest = intervals[speeds.tresLente];
 
 let env;
 before(async () => (env = await setUp()));
@@ -65,7 +68,8 @@ test('Moyenne at every showing, the focus where the player left it, arrows selec
     assert.deepEqual(await speedDialog(page), { checked: 'Très lente', focused: 'OK' });
     await page.keyboard.press('Enter');
     await player.noDialog();
-    assert.ok(await player.medianTick(4) >= 95, 'Très lente ticks faster than every 100 ms');
+    assert.ok(await player.medianTick(4) >= slowest - 5,
+      `Très lente ticks faster than every ${slowest} ms`);
 
     // Enter on "Changer la vitesse" too; OK at once gives "Moyenne" again.
     await page.keyboard.press('Enter');
@@ -74,7 +78,8 @@ test('Moyenne at every showing, the focus where the player left it, arrows selec
     await page.keyboard.press('Enter');
     await player.noDialog();
     const moyenne = await player.medianTick();
-    assert.ok(moyenne >= 24 && moyenne < 100, `Moyenne ticks every ${moyenne} ms`);
+    assert.ok(moyenne >= intervals[speeds.moyenne] - 1 && moyenne < slowest,
+      `Moyenne ticks every ${moyenne} ms`);
     assert.deepEqual(player.logged, []);
     await player.close();
   });
@@ -101,11 +106,11 @@ test('"Changer la vitesse" during a flight pauses it and it goes on at the new s
       .addEventListener('keydown', (e) => (window.okPressed = e.timeStamp), { once: true }));
     await page.keyboard.press('Enter');
     const resumed = await page.evaluate(() => window.okPressed);
-    assert.equal(await player.dialog(), 'message Sorti !\n2ème essai ...');
+    assert.equal(await player.dialog(), `message ${game.afterOut[0]}`);
     const moves = (await player.paints()).filter((t) => t > resumed);
     assert.ok(moves.length >= 2, 'the flight did not go on');
     const gaps = moves.slice(1).map((t, i) => t - moves[i]);
-    assert.ok(moves[0] - resumed >= 99 && gaps.every((g) => g >= 99),
-      `the flight went on faster than every 100 ms: ${moves[0] - resumed}, ${gaps}`);
+    assert.ok(moves[0] - resumed >= slowest - 1 && gaps.every((g) => g >= slowest - 1),
+      `the flight went on faster than every ${slowest} ms: ${moves[0] - resumed}, ${gaps}`);
     await player.close();
   });

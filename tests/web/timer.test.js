@@ -3,7 +3,7 @@
 // when it comes back.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openGame, setUp, speeds } from './support/harness.js';
+import { intervals, openGame, setUp, speeds } from './support/harness.js';
 
 let env;
 before(async () => (env = await setUp()));
@@ -28,7 +28,7 @@ test('no ticks while another tab is in front; back in front, a whole interval be
       { polling: 20 });
     const hidden = await paintCount(page);
     // Nothing may happen here: ten intervals of the slowest speed go by.
-    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await new Promise((resolve) => setTimeout(resolve, 10 * intervals[speeds.tresLente]));
     assert.equal(await paintCount(page), hidden, 'the game ticked in a hidden page');
 
     await page.bringToFront();
@@ -36,7 +36,7 @@ test('no ticks while another tab is in front; back in front, a whole interval be
       hidden);
     const [next, shownAt] = await page.evaluate((n) => [window.tambrelunePaints()[n],
       window.shownAt], hidden);
-    assert.ok(next - shownAt >= 98, `the first tick came ${next - shownAt} ms after coming back`);
+    assert.ok(next - shownAt >= intervals[speeds.tresLente] - 2, `the first tick came ${next - shownAt} ms after coming back`);
     await player.close();
   });
 

@@ -4,7 +4,9 @@
 // Played in: chromium, firefox
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { anglesReaching, engine, openGame, reference, setUp, speeds } from './support/harness.js';
+import {
+  aimAt, anglesReaching, engine, game, openGame, reference, setUp, speeds,
+} from './support/harness.js';
 import { centreOf, tabletBrowser, touchScreen } from './support/touch.js';
 
 let env; // a browser with a keyboard and a mouse
@@ -63,7 +65,7 @@ test('a finger held on the board launches; a mouse held there and a finger on th
     await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
 
     await player.launchAt(out, { press: () => finger.down(...onBoard), release: () => finger.up() });
-    assert.equal(await player.dialog(), 'message Sorti !\n2ème essai ...');
+    assert.equal(await player.dialog(), `message ${game.afterOut[0]}`);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'message-ok');
     await page.keyboard.press('Enter');
     await answerMessages(player);
@@ -130,9 +132,9 @@ test('a finger or a key still down when a box closes launches again in the same 
     // aiming between: out again at once.
     const ways = [
       ['the up arrow', () => page.keyboard.down('ArrowUp'), () => page.keyboard.up('ArrowUp'),
-        ['message Sorti !\n2ème essai ...', 'message Sorti !\n3ème essai ...']],
+        game.afterOut.slice(0, 2).map((text) => `message ${text}`)],
       ['a finger', () => finger.down(...onBoard), () => finger.up(),
-        ['message Sorti !\n4ème essai ...', 'message C\'était ton dernier essai !\nRaté !']],
+        game.afterOut.slice(2, 4).map((text) => `message ${text}`)],
     ];
     for (const [name, press, release, [first, second]] of ways) {
       await player.launchAt(out, { press, release: async () => {} });
@@ -156,13 +158,14 @@ test('a tap answers a box and launches nothing; a finger put down and lifted whi
     const { page } = player;
     const facts = reference(688, 450, 1);
     await player.newGame(speeds.rapide);
-    assert.match(await player.dialog(), /^message Vise la/);
+    const asking = `message ${aimAt(await player.text('label1'))}`;
+    assert.equal(await player.dialog(), asking);
     await player.watch(facts);
     // Over the board, on the box and around it.
     await finger.tap(...onBoard);
     await finger.tap(20, 20);
     await player.frames(4);
-    assert.match(await player.dialog(), /^message Vise la/);
+    assert.equal(await player.dialog(), asking);
     await finger.tap(...await centreOf(page, '#message-ok'));
     await player.noDialog();
     await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });

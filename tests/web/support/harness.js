@@ -26,26 +26,25 @@ export const engine = process.env.TAMBRELUNE_ENGINE ?? 'chromium';
 if (!['chromium', 'firefox'].includes(engine))
   throw new Error(`TAMBRELUNE_ENGINE=${engine}: the page is played in chromium or firefox`);
 
-// The game's content: which definition each target's name stands for.
-export const definitionOf = {
-  Bibliographie: 'Liste des écrits publiés sur le même sujet',
-  Index: 'Liste alphabétique des sujets traités dans un livre',
-  Glossaire: 'Liste alphabétique des mots difficiles suivis de leur définition',
-  Lexique: 'Liste alphabétique des mots difficiles suivis de leur définition',
-  Sommaire: 'Liste des chapitres composant le livre',
-  'Table des matières': 'Liste des chapitres composant le livre',
-};
+// The game's own rules, asked once of the native reference program (see
+// reference/Reference.cpp): its deck, its messages and its speeds.
+export const game = JSON.parse(execFileSync(path.join(buildDir, 'tools/reference'), ['--rules'],
+  { encoding: 'utf8' }));
+// Which definition each target's name stands for.
+export const definitionOf = Object.fromEntries(game.targets.map((t) => [t.name, t.definition]));
 // The first game of a run asks its questions in this order.
-export const firstGameQuestions = [
-  'Liste des écrits publiés sur le même sujet',
-  'Liste alphabétique des sujets traités dans un livre',
-  'Liste alphabétique des mots difficiles suivis de leur définition',
-  'Liste des chapitres composant le livre',
-];
-export const aimAt = (definition) => `Vise la ${definition.replace(/^L/, 'l')} !`;
+export const firstGameQuestions = game.firstGame.map((q) => q.definition);
+// The message that asks for a definition (the first game asks for each one).
+const asking = new Map(game.firstGame.map((q) => [q.definition, q.message]));
+export const aimAt = (definition) => asking.get(definition);
 
-export const speeds = { tresLente: 0, lente: 1, moyenne: 2, rapide: 3, tresRapide: 4 };
-export const intervals = [100, 50, 25, 10, 1];
+// The speed dialog's choices by name, slowest first: speeds.tresLente is the
+// index of "Très lente".
+const camelCase = (name) => name.normalize('NFD').replace(/[\u0300-\u036f]/g, '').split(' ')
+  .map((word, i) => (i === 0 ? word.toLowerCase() : word[0].toUpperCase() + word.slice(1)))
+  .join('');
+export const speeds = Object.fromEntries(game.speeds.map((s, i) => [camelCase(s.name), i]));
+export const intervals = game.speeds.map((s) => s.interval);
 
 const chromiumFlags = [
   '--no-sandbox', '--headless', '--disable-gpu', '--disable-background-networking',
@@ -294,11 +293,11 @@ export class Player {
   }
 
   // The welcome and speed dialogs of a new game; the speed is chosen with the
-  // arrow keys from "Moyenne".
-  async newGame(speed = speeds.moyenne) {
+  // arrow keys from the one the dialog selects.
+  async newGame(speed = game.defaultSpeed) {
     await this.answer('welcome');
     assert.equal(await this.dialog(), 'speed');
-    const moves = speed - speeds.moyenne;
+    const moves = speed - game.defaultSpeed;
     for (let i = 0; i < Math.abs(moves); i++)
       await this.page.keyboard.press(moves > 0 ? 'ArrowDown' : 'ArrowUp');
     await this.page.keyboard.press('Enter');

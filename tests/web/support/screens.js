@@ -4,7 +4,7 @@
 // may do what it likes with the page (a test that resizes it puts it back to
 // 688 x 450 before it returns: the game is then played on at that size).
 import assert from 'node:assert/strict';
-import { reference } from './harness.js';
+import { aimAt, game, reference } from './harness.js';
 
 export const screens = ['welcome', 'speed', 'message', 'main', 'question', 'over'];
 
@@ -20,7 +20,7 @@ export async function everyScreen(player, visit) {
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
-  assert.match(await player.dialog(), /^message Vise la/);
+  assert.equal(await player.dialog(), `message ${aimAt(await player.text('label1'))}`);
   await visit('message');
   await player.watch(facts);
   await page.keyboard.press('Enter');
@@ -30,7 +30,7 @@ export async function everyScreen(player, visit) {
   for (let q = 0; q < 4; q++) {
     if (q > 0) await player.answer(await player.dialog());
     await player.shoot('right', facts);
-    await player.answer('message Juste !');
+    await player.answer(`message ${game.right}`);
   }
   assert.match(await player.dialog(), /^question Fini !/);
   await visit('question');
