@@ -15,19 +15,19 @@
 
 #include "DrawArea.h"
 #include "FrameTimer.h"
+#include "ScriptedPlayer.h"
 #include "Startup.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QRadioButton>
-#include <QTest>
 #include <QTimer>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -39,10 +39,6 @@ constexpr int PollMs = 10;
 // A window manager under load may leave the window unfocused after a box
 // closes; a player would click on it, the benchmark asks again this often.
 constexpr int ActivateAgainMs = 1000;
-
-QWidget* FocusOf(QWidget* w) {
-    return w->focusWidget() ? w->focusWidget() : w;
-}
 
 double ProcessCpuMs() {
     rusage usage{};
@@ -86,11 +82,10 @@ int main(int argc, char** argv) {
     std::uint64_t ticks0 = 0;
     double cpu0 = 0;
 
-    QTimer poll;
+    std::optional<ScriptedPlayer> player;
     TForm1* window = nullptr;
-    TForm2* speedDialog = nullptr;
     const auto startMeasuring = [&] {
-        poll.stop(); // the measured window holds the game's own work only
+        player->Stop(); // the measured window holds the game's own work only
         phase = Phase::Measuring;
         window->DXDraw1->SetPresenting(!options.isSet(noPresentOption));
         Say("start");
@@ -110,18 +105,7 @@ int main(int argc, char** argv) {
         });
     };
 
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (modal->property("answered").toBool() || !modal->isActiveWindow())
-                return; // keys go to the active window only
-            if (modal == speedDialog)
-                speedDialog->Choices[speed]->click();
-            modal->setProperty("answered", true);
-            QTest::keyClick(FocusOf(modal), Qt::Key_Return);
-            return;
-        }
-        if (window->State().QuestionNo == 0)
-            return;
+    const auto play = [&] {
         if (!window->isActiveWindow()) {
             if (!inactive.isValid())
                 inactive.start();
@@ -161,10 +145,12 @@ int main(int argc, char** argv) {
         case Phase::Measuring:
             break;
         }
-    });
-    return RunGame([&](TForm1& form1, TForm2& form2) {
+    };
+    return RunGame([&](TForm1& form1, TForm2&) {
         window = &form1;
-        speedDialog = &form2;
-        poll.start(PollMs);
+        player.emplace(form1);
+        player->speed = speed;
+        player->onPlay = play;
+        player->Start(PollMs);
     });
 }

@@ -17,14 +17,13 @@
 #include "BackSurface.h"
 #include "DrawArea.h"
 #include "FrameTimer.h"
+#include "ScriptedPlayer.h"
 #include "Startup.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
 #include <QCommandLineParser>
-#include <QTest>
-#include <QTimer>
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -287,10 +286,6 @@ void Report(int which, const char* what, const Counts& counts, int ticks) {
     ReportSites(which, ticks);
 }
 
-QWidget* FocusOf(QWidget* w) {
-    return w->focusWidget() ? w->focusWidget() : w;
-}
-
 // Lets the game's own frame timer run until `ticks` more ticks have passed.
 void RunTicks(const FrameTimer& timer, std::uint64_t ticks) {
     const std::uint64_t end = timer.TickCount() + ticks;
@@ -333,18 +328,12 @@ int main(int argc, char** argv) {
     TForm3 form3;
     form1.UseDialogs(&form2, &form3);
 
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (!modal->property("answered").toBool() && modal->isActiveWindow()) {
-                modal->setProperty("answered", true);
-                QTest::keyClick(FocusOf(modal), Qt::Key_Return); // "Moyenne" for the speed
-            }
+    // Every box is answered with Enter ("Moyenne" for the speed).
+    ScriptedPlayer player(form1);
+    player.onPlay = [&] {
+        if (!form1.isActiveWindow())
             return;
-        }
-        if (!form1.isActiveWindow() || form1.State().QuestionNo == 0)
-            return;
-        poll.stop();
+        player.Stop();
         auto& timer = *form1.DXTimer1;
         RunTicks(timer, 100); // warm-up: caches drawn, first frames shown
 
@@ -372,8 +361,8 @@ int main(int argc, char** argv) {
         if (sitesLost > 0)
             std::printf("call stacks not kept (table full): %ld\n", sitesLost);
         QCoreApplication::exit(aiming ? 0 : 1);
-    });
-    poll.start(10);
+    };
+    player.Start(10);
     form1.Start();
     return QApplication::exec();
 }

@@ -5,28 +5,18 @@
 
 #include "BackSurface.h"
 #include "FrameTimer.h"
+#include "ScriptedPlayer.h"
 #include "Startup.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-QWidget* FocusOf(QWidget* w) {
-    return w->focusWidget() ? w->focusWidget() : w;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const auto app = CreateApplication(argc, argv);
@@ -44,23 +34,10 @@ int main(int argc, char** argv) {
     int ticks = 0;
     int lastAngle = 1000;
     QElapsedTimer clock;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (modal->property("answered").toBool())
-                return;
-            if (!modal->isActiveWindow())
-                return; // keys go to the active window only
-            if (modal == &form2) {
-                form2.Choices[wantedSpeed]->click();
-            } else {
-                modal->setProperty("answered", true);
-            }
-            QTest::keyClick(FocusOf(modal), Qt::Key_Return);
-            return;
-        }
-        if (!form1.isActiveWindow() || form1.State().QuestionNo == 0)
+    ScriptedPlayer player(form1);
+    player.speed = wantedSpeed;
+    player.onPlay = [&] {
+        if (!form1.isActiveWindow())
             return;
         if (speed != wantedSpeed) {
             speed = wantedSpeed;
@@ -83,10 +60,11 @@ int main(int argc, char** argv) {
                 return;
             }
             wantedSpeed = order[step];
+            player.speed = wantedSpeed;
             QTimer::singleShot(0, form1.Button1, [&] { form1.Button1->click(); });
         }
-    });
-    poll.start(1);
+    };
+    player.Start(1, Qt::PreciseTimer);
     form1.Start();
     return QApplication::exec();
 }
