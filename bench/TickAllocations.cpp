@@ -11,6 +11,8 @@
 // and images use it). Under each figure, where the allocations come from: the
 // functions that called the allocator, most frequent first. With --trace N,
 // the whole call stacks of the first N allocations of each part go to stderr.
+// The exit status is 1 when the tick with presenting off allocated at all (or
+// the arrow was not aiming at the end): ctest runs it so.
 //
 //   build/bench/tick_allocations [--ticks 300] [--trace 0]
 
@@ -360,7 +362,12 @@ int main(int argc, char** argv) {
             std::printf("allocations on other threads meanwhile: %ld\n", otherThreadCalls.load());
         if (sitesLost > 0)
             std::printf("call stacks not kept (table full): %ld\n", sitesLost);
-        QCoreApplication::exit(aiming ? 0 : 1);
+        const bool allocated = own.news + own.mallocs > 0;
+        if (allocated)
+            std::printf("FAIL: the game's own tick allocated\n");
+        if (!aiming)
+            std::printf("FAIL: the arrow was not aiming at the end\n");
+        QCoreApplication::exit(aiming && !allocated ? 0 : 1);
     };
     player.Start(10);
     form1.Start();
