@@ -37,6 +37,8 @@ public:
     std::optional<int> speed;
 
     // Called once for each box or dialog that opens; answers it by default.
+    // One that leaves the box open sets the box's property "seen" to false to
+    // have it called again at a later poll.
     std::function<void(QWidget* modal, const std::string& what)> onModal =
         [this](QWidget* modal, const std::string&) { Answer(modal); };
     // Called at every poll while a box or dialog is open.
@@ -77,13 +79,19 @@ private:
     void Poll() {
         // The dialogs are shown again and again: one that has closed is new
         // when it next opens.
-        std::erase_if(answered_, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+        std::erase_if(open_, [](const QPointer<QWidget>& w) {
+            if (w && w->isVisible())
+                return false;
+            if (w)
+                w->setProperty("seen", false);
+            return true;
+        });
         if (QWidget* modal = QApplication::activeModalWidget()) {
             whileModal(modal);
-            if (std::find(answered_.begin(), answered_.end(), modal) != answered_.end() ||
-                !modal->isVisible() || !modal->isActiveWindow())
+            if (modal->property("seen").toBool() || !modal->isVisible() || !modal->isActiveWindow())
                 return;
-            answered_.emplace_back(modal);
+            modal->setProperty("seen", true);
+            open_.emplace_back(modal);
             const std::string what = Describe(modal);
             seen.push_back(what);
             onModal(modal, what);
@@ -95,5 +103,5 @@ private:
 
     TForm1& form1_;
     QTimer poll_;
-    std::vector<QPointer<QWidget>> answered_; // the boxes and dialogs answered and still open
+    std::vector<QPointer<QWidget>> open_; // the boxes and dialogs seen, while they stay open
 };

@@ -191,7 +191,7 @@ template <typename Wanted> int AngleReaching(const SizedWindow& window, Wanted&&
 std::string Rules() {
     std::ostringstream rules;
     rules << "{\"client\": [" << game::design::ClientWidth << ", " << game::design::ClientHeight
-          << "], \"captions\": {\"main\": " << Quoted(game::text::MainCaption)
+          << R"(], "captions": {"main": )" << Quoted(game::text::MainCaption)
           << ", \"message\": " << Quoted(game::text::MessageCaption)
           << ", \"question\": " << Quoted(game::text::QuestionCaption) << "}";
 
