@@ -1,6 +1,8 @@
 """What a player reads off the screen: the arrow's pose, the targets'
-labels, the speed dialog's selected choice. All in board coordinates (the
-main window's client area, logical pixels at scale 1)."""
+labels, the speed dialog's selected choice; and where the board's things
+stand and where each launch goes, from the game's own code (Board). All in
+board coordinates (the main window's client area, logical pixels at scale
+1)."""
 
 import json
 import math

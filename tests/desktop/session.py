@@ -326,7 +326,7 @@ def check_held_key_while_dismissing(p, origin, rnd, bib):
         box = p.wait_box()
         top_rows = p.x.grab(origin[0], origin[1], p.board.width, 10)
         out = sum(top_rows.count(c) for c in board.ARROW_COLOURS) > 0
-        if box.h > rnd.one_line and not out and rnd.failed < 3:
+        if box.h > rnd.one_line and not out and rnd.failed < rnd.tries - 1:
             break
         p.shot("aim-missed")  # "Sorti !" or a last try: on to the next try
         if rnd.outcome(box) == "chain":

@@ -36,7 +36,8 @@ test('no ticks while another tab is in front; back in front, a whole interval be
       hidden);
     const [next, shownAt] = await page.evaluate((n) => [window.tambrelunePaints()[n],
       window.shownAt], hidden);
-    assert.ok(next - shownAt >= intervals[speeds.tresLente] - 2, `the first tick came ${next - shownAt} ms after coming back`);
+    assert.ok(next - shownAt >= intervals[speeds.tresLente] - 2,
+      `the first tick came ${next - shownAt} ms after coming back`);
     await player.close();
   });
 

@@ -27,7 +27,7 @@ export async function everyScreen(player, visit) {
   await player.noDialog();
   await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
   await visit('main');
-  for (let q = 0; q < 4; q++) {
+  for (let q = 0; q < game.firstGame.length; q++) {
     if (q > 0) await player.answer(await player.dialog());
     await player.shoot('right', facts);
     await player.answer(`message ${game.right}`);
