@@ -26,10 +26,15 @@ export const engine = process.env.TAMBRELUNE_ENGINE ?? 'chromium';
 if (!['chromium', 'firefox'].includes(engine))
   throw new Error(`TAMBRELUNE_ENGINE=${engine}: the page is played in chromium or firefox`);
 
-// The game's own rules, asked once of the native reference program (see
-// reference/Reference.cpp): its deck, its messages and its speeds.
-export const game = JSON.parse(execFileSync(path.join(buildDir, 'tools/reference'), ['--rules'],
-  { encoding: 'utf8' }));
+// The native reference program (see reference/Reference.cpp): beside the page
+// in the build that ctest tests, or in the desktop's build for a page that
+// web/build made alone.
+const referenceProgram = [buildDir, path.join(root, 'build/web')]
+  .map((dir) => path.join(dir, 'tools/reference')).find((file) => existsSync(file));
+if (!referenceProgram)
+  throw new Error(`no reference program in ${buildDir}/tools or build/web/tools: build the desktop first`);
+// The game's own rules, asked once of it: its deck, its messages and its speeds.
+export const game = JSON.parse(execFileSync(referenceProgram, ['--rules'], { encoding: 'utf8' }));
 // Which definition each target's name stands for.
 export const definitionOf = Object.fromEntries(game.targets.map((t) => [t.name, t.definition]));
 // The first game of a run asks its questions in this order.
@@ -128,7 +133,7 @@ export async function setUp() {
 // made once per size and kept in the build directory.
 export function reference(width, height, scale, angles = []) {
   const dir = path.join(buildDir, 'reference', `${width}x${height}@${scale}`);
-  const program = path.join(buildDir, 'tools/reference');
+  const program = referenceProgram;
   const factsFile = path.join(dir, 'facts.json');
   const missing = angles.filter((a) => !existsSync(path.join(dir, `frame-${a}.rgba`)));
   // Made again by a newer reference program, whose game may have changed.
