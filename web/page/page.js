@@ -80,6 +80,7 @@ class MainWindow {
         document.documentElement.style.setProperty('--zoom', String(zoom));
         this.#dialogs.setZoom(zoom);
       },
+      askToTurn: (asked) => askToTurn(asked),
       showMainWindow: (panelHeight) => {
         $('main-window').style.setProperty('--panel-height', `${panelHeight}px`);
         $('main-window').hidden = false;
@@ -198,6 +199,21 @@ function showTexts(game) {
     element.replaceChildren(shown.slice(0, marked), underlined, shown.slice(marked + 2));
     element.setAttribute('aria-keyshortcuts', key.toUpperCase());
   }
+}
+
+// The game, hidden under the request to turn the screen, loses the focus: it
+// comes back where it was, or to the box that opened meanwhile.
+let focusedBeforeTurn = null;
+function askToTurn(asked) {
+  const turn = $('turn');
+  if (turn.hidden !== asked) return;
+  if (asked) focusedBeforeTurn = document.activeElement;
+  turn.hidden = !asked;
+  if (asked) return;
+  const open = document.querySelector('dialog[open]');
+  const back = open && !open.contains(focusedBeforeTurn)
+    ? open.querySelector('[autofocus], input:checked, button') : focusedBeforeTurn;
+  back?.focus();
 }
 
 function fail(text) {
