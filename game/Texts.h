@@ -46,4 +46,7 @@ inline constexpr const char* SpeedGroup = " Rapidité de la flèche : ";
 inline constexpr std::array<const char*, 5> SpeedChoices = {"Très lente", "Lente", "Moyenne",
                                                             "Rapide", "Très rapide"};
 
+// The page on a phone held upright, where the game would be too small to read.
+inline constexpr const char* TurnToPlay = "Tourne ton téléphone pour jouer !";
+
 } // namespace game::text

@@ -51,3 +51,38 @@ TEST(FitGame, KeepsTheDesignsSizeAndMagnifiesLargePagesUntilTheDefinitionIsReada
         }
     }
 }
+
+TEST(FitGame, AsksToTurnAPhoneUprightOnlyWhereTheDefinitionIsTooSmallAndTurningMakesItLarger) {
+    struct TurnCase {
+        int width, height;
+        bool askToTurn;
+    };
+    const TurnCase cases[] = {
+        // Phones upright: the definition is 7 or 8 pixels high.
+        {390, 844, true},
+        {375, 667, true},
+        {360, 740, true},
+        // The same phones on their side play, even where the definition is
+        // still under 11 pixels: turning them back would make it smaller.
+        {844, 390, false},
+        {667, 375, false},
+        {740, 360, false},
+        // Tablets upright, where the definition is 14 pixels and more.
+        {768, 1024, false},
+        {810, 1080, false},
+        // At the edge: 13 x 583 / 688 is just over 11 pixels, one pixel
+        // narrower just under.
+        {583, 900, false},
+        {582, 900, true},
+        // A small window that is wider than high: turning would not help.
+        {500, 300, false},
+        // The design's size and larger screens.
+        {688, 450, false},
+        {1920, 1080, false},
+        {1080, 1920, false},
+    };
+    for (const auto& t : cases) {
+        const std::string page = std::to_string(t.width) + " x " + std::to_string(t.height);
+        EXPECT_EQ(web::FitGame(t.width, t.height).askToTurn, t.askToTurn) << page;
+    }
+}

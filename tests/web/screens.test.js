@@ -1,5 +1,6 @@
 // Any screen, from a phone upright or on its side to a 4K screen: on every
-// screen of the game, the dialog or box and the panel lie wholly on screen,
+// screen of the game, the dialog or box and the panel lie wholly on screen
+// (on a phone upright, the request to turn it does, and nothing else shows),
 // nothing in them is cut or overlaps, the six labels of the board stand apart,
 // and on a large screen the whole game grows until the definition is readable
 // from the back of a class. The checks are made on the page as it lays itself
@@ -13,9 +14,10 @@ let env;
 before(async () => (env = await setUp()));
 after(async () => env.close());
 
-// [width, height, device pixels per CSS pixel]
+// [width, height, device pixels per CSS pixel, whether the game asks for the
+// screen to be turned (web::FitGame decides)]
 const sizes = [
-  [390, 844, 3], // a phone upright
+  [390, 844, 3, true], // a phone upright
   [844, 390, 3], // on its side
   [768, 1024, 2], // a tablet upright
   [1024, 768, 2], // on its side
@@ -152,14 +154,69 @@ function layoutFaults(screen) {
   }
 }
 
+// What shows, as the screenshot `png` has it, where the game asks for the
+// screen to be turned: light pixels on black, none of the game's colours, all
+// of them in the request's own place. Runs in the page.
+async function turnFaults(png) {
+  const faults = [];
+  const turn = document.getElementById('turn');
+  const wanted = turn.querySelector('h1').textContent;
+  if (!turn.checkVisibility()) return ['the request to turn does not show'];
+  if (!/^Tourne /.test(wanted)) faults.push(`the request says "${wanted}"`);
+  const seen = [...document.body.children].filter((e) => e !== turn &&
+    e.checkVisibility({ visibilityProperty: true }));
+  if (seen.length) faults.push(`${seen.map((e) => `#${e.id}`).join(', ')} still show`);
+  const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+  const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+  context.drawImage(bitmap, 0, 0);
+  const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+  const scale = bitmap.width / innerWidth;
+  const places = [...turn.children].map((e) => e.getBoundingClientRect());
+  let coloured = 0;
+  let astray = 0;
+  let light = 0;
+  for (let i = 0; i < data.length; i += 4) {
+    const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+    if (Math.max(r, g, b) - Math.min(r, g, b) > 24) coloured++;
+    if (r < 64) continue;
+    light++;
+    const x = (i / 4) % bitmap.width / scale;
+    const y = Math.floor(i / 4 / bitmap.width) / scale;
+    if (!places.some((p) => x >= p.left - 1 && x <= p.right + 1 && y >= p.top - 1 && y <= p.bottom + 1))
+      astray++;
+  }
+  if (coloured) faults.push(`${coloured} pixels of colour show`);
+  if (!light) faults.push('nothing shows');
+  if (astray) faults.push(`${astray} light pixels lie outside the request`);
+  for (const p of places) {
+    if (p.left < 0 || p.top < 0 || p.right > innerWidth || p.bottom > innerHeight)
+      faults.push(`the request is not all on screen: ${JSON.stringify(p)}`);
+  }
+  return faults;
+}
+
 test('on every screen and every size, all is on screen, uncut, apart; large screens read from afar',
   { timeout: 600000 }, async () => {
     const player = await openGame(env.browser, env.url);
     const { page } = player;
     const faults = [];
     await everyScreen(player, async (screen) => {
-      for (const [width, height, scale] of sizes) {
+      for (const [width, height, scale, turned] of sizes) {
         await page.setViewport({ width, height, deviceScaleFactor: scale });
+        // Once the game is over, its end page follows the screen itself.
+        if (turned && screen !== 'over') {
+          // The board shows itself once at the new size, then waits.
+          await player.frames(3);
+          const from = (await player.paints()).length;
+          await player.frames(10);
+          const png = await page.screenshot({ encoding: 'base64' });
+          const found = await page.evaluate(turnFaults, png);
+          // The game waits unseen: the arrow does not swing on.
+          if ((await player.paints()).length !== from) found.push('the game plays on unseen');
+          faults.push(...found.map((f) => `${screen}, ${width} x ${height}: ${f}`));
+          continue;
+        }
         // The page follows at once, the board at its next ticks.
         if (screen === 'main') {
           await page.waitForFunction((w) => document.getElementById('board').width >= w,

@@ -174,6 +174,50 @@ test('a tap answers a box and launches nothing; a finger put down and lifted whi
     await player.close();
   });
 
+test('a finger that launched, lifted over the box its arrow opened, presses nothing there',
+  { timeout: 240000 }, async () => {
+    const { player, finger } = await openTouchGame();
+    const { page } = player;
+    const facts = reference(688, 450, 1);
+    await player.newGame(speeds.rapide);
+    await player.answer(await player.dialog());
+    await player.watch(facts);
+    await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
+    const board = await page.$eval('#board', (b) => b.getBoundingClientRect().toJSON());
+
+    // Each kind of box twice: the first shows where its OK lies, the second
+    // opens while the finger that launched is still down there.
+    for (const [kind, box] of [['out', /^message Sorti !\n/], ['right', /^message Juste !$/]]) {
+      await player.shoot(kind, facts, { press: () => finger.down(...onBoard), release: () => finger.up() });
+      assert.match(await player.dialog(), box);
+      const ok = await centreOf(page, '#message-ok');
+      assert.ok(ok[1] < board.bottom, `${kind}: the box's OK is not over the board`);
+      await page.keyboard.press('Enter');
+      await answerMessages(player);
+
+      await player.shoot(kind, facts, { press: () => finger.down(...ok), release: async () => {} });
+      const opened = await player.dialog();
+      assert.match(opened, box);
+      await finger.up();
+      await player.frames(10);
+      const still = await page.evaluate(() => {
+        const open = document.querySelector('dialog[open]');
+        return open && `${open.id} ${open.querySelector('.box-text').textContent}`;
+      });
+      assert.equal(still, opened, `${kind}: lifting the finger answered the box`);
+      // A tap made on the box answers it (after "Juste !", the next question's
+      // box takes its place).
+      await finger.tap(...ok);
+      await page.waitForFunction((was) => {
+        const open = document.querySelector('dialog[open]');
+        return !open || `${open.id} ${open.querySelector('.box-text').textContent}` !== was;
+      }, { polling: 'raf' }, opened);
+      await answerMessages(player);
+    }
+    assert.deepEqual(player.logged, []);
+    await player.close();
+  });
+
 // The welcome dialog as it shows and as a screen reader says it. Only the
 // DevTools protocol reads the browser's accessibility tree: Firefox is asked
 // what shows alone.

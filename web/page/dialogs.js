@@ -144,6 +144,7 @@ export class Dialogs {
         if (dialog.open) dialog.close();
         resolve(value);
       };
+      answerOnlyPressesMadeHere(dialog, signal);
       for (const [button, value] of buttons)
         button.addEventListener('click', () => finish(value?.()), { signal });
       dialog.addEventListener('keydown', (event) => {
@@ -189,6 +190,22 @@ function fit(dialog, pageZoom) {
   const { width, height } = dialog.getBoundingClientRect();
   const room = Math.min(1, (innerWidth - 2 * edge) / width, (innerHeight - 2 * edge) / height);
   if (room < 1) dialog.style.zoom = String(zoom * room);
+}
+
+// A pointer's click on a control counts only where its press started on that
+// control while the dialog showed: a finger that launched the arrow and is
+// lifted over the box it opened presses nothing there. The keyboard's clicks
+// (and the page's own) have no press, and count.
+function answerOnlyPressesMadeHere(dialog, signal) {
+  const control = (element) => element.closest('button, label');
+  let pressed = null;
+  dialog.addEventListener('pointerdown', (event) => (pressed = control(event.target)),
+    { capture: true, signal });
+  dialog.addEventListener('click', (event) => {
+    if (event.detail === 0 || (pressed !== null && pressed === control(event.target))) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }, { capture: true, signal });
 }
 
 // Tab past the last control comes back to the first, Shift+Tab the other way.

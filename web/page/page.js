@@ -28,6 +28,7 @@ class MainWindow {
     (inFront) => this.#window && this.#game._tb_set_foreground(this.#window, inFront));
   #input = new LaunchInput(() => this.#dialogs.open, $('board'));
   #listening = new AbortController();
+  #focusBeforeTurn = null; // where the focus was when the game asked to turn the screen
 
   async start() {
     let game;
@@ -80,6 +81,7 @@ class MainWindow {
         document.documentElement.style.setProperty('--zoom', String(zoom));
         this.#dialogs.setZoom(zoom);
       },
+      askToTurn: (asked) => this.#askToTurn(asked),
       showMainWindow: (panelHeight) => {
         $('main-window').style.setProperty('--panel-height', `${panelHeight}px`);
         $('main-window').hidden = false;
@@ -140,6 +142,20 @@ class MainWindow {
     }, { signal });
     document.addEventListener('fullscreenchange', () =>
       button.setAttribute('aria-pressed', String(document.fullscreenElement !== null)), { signal });
+  }
+
+  // The game, hidden under the request to turn the screen, loses the focus: it
+  // comes back where it was, or to the box that opened meanwhile.
+  #askToTurn(asked) {
+    const turn = $('turn');
+    if (turn.hidden !== asked) return;
+    if (asked) this.#focusBeforeTurn = document.activeElement;
+    turn.hidden = !asked;
+    if (asked) return;
+    const open = document.querySelector('dialog[open]');
+    const back = open && !open.contains(this.#focusBeforeTurn)
+      ? open.querySelector('[autofocus], input:checked, button') : this.#focusBeforeTurn;
+    back?.focus();
   }
 
   // A resize waits for nothing: it may come while a box is open.

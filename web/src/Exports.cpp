@@ -33,6 +33,7 @@ constexpr std::pair<std::string_view, const char*> NamedTexts[] = {
     {"WelcomeLaunch", game::text::WelcomeLaunch},
     {"WelcomeLaunchKey", game::text::WelcomeLaunchKey},
     {"SpeedGroup", game::text::SpeedGroup},
+    {"TurnToPlay", game::text::TurnToPlay},
 };
 
 // The speeds are "SpeedChoice0" (the slowest) to "SpeedChoice4".

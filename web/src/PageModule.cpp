@@ -22,6 +22,8 @@ EM_ASYNC_JS(int, page_show_speed, (int selected), {
 
 EM_JS(void, page_set_zoom, (double zoom), { Module.page.setZoom(zoom); });
 
+EM_JS(void, page_ask_to_turn, (bool asked), { Module.page.askToTurn(!!asked); });
+
 EM_JS(void, page_show_main_window, (int panelHeight), {
     Module.page.showMainWindow(panelHeight);
 });
@@ -112,6 +114,10 @@ int ShowSpeed(int selected) {
 
 void SetZoom(double zoom) {
     page_set_zoom(zoom);
+}
+
+void AskToTurn(bool asked) {
+    page_ask_to_turn(asked);
 }
 
 void ShowMainWindow(int panelHeight) {

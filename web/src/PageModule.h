@@ -22,6 +22,9 @@ int ShowSpeed(int selected);
 // The page shows the game magnified this many times, boxes included (as the
 // browser's zoom would); the game's figures stay in logical pixels.
 void SetZoom(double zoom);
+// Whether the page shows, instead of the game, that the screen should be
+// turned for the game to be read.
+void AskToTurn(bool asked);
 
 // The main window, with its panel this many pixels high under the board.
 void ShowMainWindow(int panelHeight);

@@ -69,6 +69,10 @@ void PageWindow::Fit(int pageWidth, int pageHeight, double pixelRatio) {
     clientHeight_ = view.clientHeight;
     scale_ = pixelRatio * view.zoom;
     page::SetZoom(view.zoom);
+    // Once the game is over, its end page follows the screen itself.
+    askToTurn_ = view.askToTurn && !Ended();
+    page::AskToTurn(askToTurn_);
+    Pace();
 }
 
 void PageWindow::AnimationFrame(double time) {

@@ -29,8 +29,8 @@ public:
     void AnimationFrame(double time);
     // The page came to the front (shown and focused) or left it.
     void SetForeground(bool foreground) {
-        pacer_.SetForeground(foreground);
-        WantFrames();
+        foreground_ = foreground;
+        Pace();
     }
     // The page changed size or density: the zoom and the panel follow and the
     // surface is made again at the new size, black until the next tick.
@@ -79,7 +79,10 @@ private:
     }
     bool CreateSurface() override;
     void ClearSurface() override;
-    void Quit() override { page::End(); }
+    void Quit() override {
+        page::AskToTurn(false);
+        page::End();
+    }
 
     // The client size and the scale for the page's size and density; the
     // page zooms as they say.
@@ -87,6 +90,12 @@ private:
     bool MakeSurface();
     // Asks the page for animation frames while the frame timer runs.
     void WantFrames() { page::WantFrames(pacer_.Running()); }
+    // The game plays only where it is seen: in front, and not hidden behind
+    // the page's request to turn the screen.
+    void Pace() {
+        pacer_.SetForeground(foreground_ && !askToTurn_);
+        WantFrames();
+    }
     // Shows what changed on the surface. While the arrows swing or fly over
     // the tick form, the board's canvas keeps that form and a canvas of
     // their own shows the arrows' box; a frame then puts there only the rows
@@ -107,5 +116,7 @@ private:
     int clientWidth_;
     int clientHeight_;
     double scale_;
+    bool foreground_ = true;
+    bool askToTurn_ = false;
     bool initialized_ = false;
 };

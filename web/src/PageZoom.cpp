@@ -21,7 +21,12 @@ PageView FitGame(int pageWidth, int pageHeight) {
     const auto logical = [zoom](double length) {
         return static_cast<int>(std::lround(length / zoom));
     };
-    return {zoom, std::max(ClientWidth, logical(width)), std::max(ClientHeight, logical(height))};
+    // Turning the screen helps only where the design's client area would fit larger.
+    const double turnedFits = std::min(height / ClientWidth, width / ClientHeight);
+    const bool askToTurn =
+        DefinitionFontPixels * zoom < SmallestReadableDefinition && turnedFits > fits;
+    return {zoom, std::max(ClientWidth, logical(width)), std::max(ClientHeight, logical(height)),
+            askToTurn};
 }
 
 } // namespace web

@@ -10,11 +10,17 @@ namespace web {
 // magnified until its height is at most this many logical pixels.
 inline constexpr int DefinitionFontPixels = 13;
 inline constexpr int ReadableHeight = DefinitionFontPixels * 40;
+// On a small screen the definition is read from arm's length: drawn smaller
+// than this many CSS pixels, it is too small to read.
+inline constexpr double SmallestReadableDefinition = 11;
 
 struct PageView {
     double zoom;     // CSS pixels of the page per logical pixel of the game
     int clientWidth; // the game's client area, in logical pixels
     int clientHeight;
+    // The definition is too small to read, and would be larger were the
+    // screen turned (a phone held upright): the page asks for it to be.
+    bool askToTurn;
 };
 
 // The view of the game for a page of this many CSS pixels. The client area is
@@ -22,6 +28,8 @@ struct PageView {
 // the panel overlaps: a smaller page is zoomed out until it fits. A larger one
 // is magnified, in quarter steps, until the definition is readable from the
 // back of a class, as long as the client area keeps the design's size.
+// Where the page is too narrow for the definition to be read and the screen
+// turned would show it larger, the page asks for the screen to be turned.
 PageView FitGame(int pageWidth, int pageHeight);
 
 } // namespace web

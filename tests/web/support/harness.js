@@ -398,13 +398,13 @@ export class Player {
   }
 
   // Launches into a target whose name is (or is not) the definition's, or out
-  // of the board.
-  async shoot(kind, facts) {
+  // of the board; `how`: as launchAt's.
+  async shoot(kind, facts, how = {}) {
     const definition = await this.text('label1');
     const names = await this.targets();
     const wanted = (k) => kind === 'out' ? k === 0
       : k !== 0 && (definitionOf[names[k - 1]] === definition) === (kind === 'right');
-    await this.launchAt(anglesReaching(facts.targets, wanted));
+    await this.launchAt(anglesReaching(facts.targets, wanted), how);
   }
 }
 
