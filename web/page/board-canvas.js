@@ -1,12 +1,13 @@
 // The board's canvases and the labels' text. The game draws every pixel of
 // the board into its own surface, in the canvas's byte order. While arrows
-// swing or fly over the board, the board's canvas keeps the board without
-// them and a canvas of their own, laid over it, shows the arrows' box: a
-// frame then costs the browser that box. The board's canvas shows a bitmap
-// handed over whole, which the browser does not copy again frame after
-// frame as it would a drawing canvas's. Text is the browser's: it measures
-// the labels and rasterises their glyphs, whose coverage the game lays over
-// its pixels. The game says which font.
+// swing or fly, the board's canvas (a bitmap handed over whole, which the
+// browser does not copy again frame after frame) keeps the board without
+// them, and a canvas of their own laid over it shows the arrows' box. One
+// drawing canvas taking each frame's bands instead costs the page's thread
+// 1.3x its time per tick at the design size, 2x at 1920 x 1080 and 3.4x
+// to 3.6x at 1920 x 1080 x2 and 3840 x 2160. Text is the browser's: it
+// measures the labels and rasterises their glyphs, whose coverage the game
+// lays over its pixels. The game says which font.
 export class BoardCanvas {
   #canvas;
   #context;
