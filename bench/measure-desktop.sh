@@ -4,7 +4,8 @@
 #    each against a Qt program that only shows one empty window, in paired
 #    rounds: the programs take turns, in an order that turns round each
 #    round, and each figure is the median of the rounds' own ratios, with
-#    their range (ROUNDS, 21 unless set);
+#    their range (ROUNDS, 201 unless set: a round takes a tenth of a second,
+#    and on a busy machine single rounds range over a third or more);
 #  - CPU used while aiming at "Moyenne" for 20 seconds, as a share of one core,
 #    at the design size, then filling a 2560x1600 screen at scale 2
 #    (QT_SCALE_FACTOR=2) against the design size on that screen (CPU_ROUNDS
@@ -68,7 +69,7 @@ median='
 '
 runs="$tmp/runs"
 if [[ $parts == *,startup,* ]]; then
-    rounds=${ROUNDS:-21}
+    rounds=${ROUNDS:-201}
     # The first window on a fresh server costs it more (fonts, caches): not counted.
     startup "$build/windows/tambrelune" >/dev/null
     in_rounds "$rounds" startup "${programs[@]}" >"$runs"
