@@ -1,18 +1,22 @@
 #!/bin/bash
 # Measures the game as a player runs it, under Xvfb with openbox:
+#  - time from launch to the first window's map, and peak memory at that map,
+#    each against a Qt program that only shows one empty window, in paired
+#    rounds: the programs take turns, in an order that turns round each
+#    round, and each figure is the median of the rounds' own ratios, with
+#    their range (ROUNDS, 201 unless set: a round takes a tenth of a second,
+#    and on a busy machine single rounds range over a third or more);
 #  - CPU used while aiming at "Moyenne" for 20 seconds, as a share of one core,
 #    at the design size, then filling a 2560x1600 screen at scale 2
-#    (QT_SCALE_FACTOR=2) against the design size on that screen;
-#  - ticks per second at each speed, against the display's refresh rate;
-#  - time from launch to the welcome dialog on screen, and peak memory, each
-#    against a Qt program that only shows one empty window.
-# With more build directories (earlier versions of the game), the start-up
-# and CPU figures of those builds are taken in the same rounds, the programs
-# taking turns in an order that turns round each round, and compared.
-# ROUNDS (7) start-up rounds and CPU_ROUNDS (1) CPU rounds; each figure is
-# the median of its rounds.
+#    (QT_SCALE_FACTOR=2) against the design size on that screen (CPU_ROUNDS
+#    rounds, 1 unless set; the median of them);
+#  - ticks per second at each speed, against the display's refresh rate.
+# With more build directories (earlier versions of the game), those builds
+# take their turns in the same rounds, and the game is compared with each.
+# PARTS (startup,cpu,rates,filling unless set) narrows it down. For the
+# figures of a two-core machine, run it under taskset -c 0,1.
 # Needs xvfb, openbox and xdotool.
-# Usage: [ROUNDS=N] [CPU_ROUNDS=N] bench/measure-desktop.sh BUILD_DIR [EARLIER_BUILD_DIR...]
+# Usage: [ROUNDS=N] [CPU_ROUNDS=N] [PARTS=startup] bench/measure-desktop.sh BUILD_DIR [EARLIER_BUILD_DIR...]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 tmp=$(mktemp -d)
@@ -20,32 +24,25 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$tmp}"
 # shellcheck source=bench/x-server.sh
 . "$(dirname "$0")/x-server.sh"
 trap 'stop_x; rm -rf "$tmp"' EXIT
+parts=",${PARTS:-startup,cpu,rates,filling},"
+[ -x "$build/bench/first_map" ] ||
+    { echo "measure-desktop: $build/bench/first_map is missing (it needs libxcb1-dev)" >&2; exit 1; }
 start_x 1280x1024 "$tmp"
 
 now_ms() { date +%s%3N; }
 
-# Launch to window on screen, then peak memory: "ms kB".
+# Launch to the first window's map, and peak memory then: "ms kB". The X
+# server tells first_map when the window maps.
 startup() { # program, window title
-    start=$(now_ms)
-    "$1" >/dev/null 2>&1 &
-    pid=$!
-    until xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
-        sleep 0.005
-    done
-    ms=$(($(now_ms) - start))
-    sleep 0.5
-    hwm=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)
-    kill $pid
-    wait $pid 2>/dev/null || true
-    echo "$ms $hwm"
+    "$build/bench/first_map" "$1" 2>/dev/null
 }
-programs=("$build/bench/minimal_window|Minimal|minimal Qt window" "$build/windows/tambrelune|Tambrelune|game")
+programs=("$build/bench/minimal_window|Minimal|empty window" "$build/windows/tambrelune|Tambrelune|game")
 for dir in "${@:2}"; do
     programs+=("$(cd "$dir" && pwd)/windows/tambrelune|Tambrelune|game [$dir]")
 done
 # Runs MEASURE (a function taking a program and its window title) on each
 # program of the list, ROUNDS times, taking turns in an order that turns
-# round each round; prints "name|figures" lines.
+# round each round; prints "round|name|figures" lines.
 in_rounds() { # ROUNDS MEASURE "program|title|name"...
     local count=$1 measure=$2
     shift 2
@@ -55,7 +52,7 @@ in_rounds() { # ROUNDS MEASURE "program|title|name"...
         [ $((r % 2)) -eq 1 ] && order=$(echo "$order" | tac)
         for i in $order; do
             IFS='|' read -r program title name <<<"${list[$i]}"
-            echo "$name|$($measure "$program" "$title")"
+            echo "$r|$name|$($measure "$program" "$title")"
         done
     done
 }
@@ -67,31 +64,43 @@ median='
             for (j = i; j > 1 && a[j - 1] > a[j]; j--) { v = a[j]; a[j] = a[j - 1]; a[j - 1] = v }
         return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
     }
+    function least(list, count,    i, v) { v = list[1]; for (i = 2; i <= count; i++) if (list[i] < v) v = list[i]; return v }
+    function most(list, count,    i, v) { v = list[1]; for (i = 2; i <= count; i++) if (list[i] > v) v = list[i]; return v }
 '
-rounds=${ROUNDS:-7}
 runs="$tmp/runs"
-in_rounds "$rounds" startup "${programs[@]}" >"$runs"
-# The median of each program's rounds, and its ratio to the empty window's.
-awk -F'|' -v rounds="$rounds" "$median"'
-    {
-        split($2, f, " ")
-        if (!($1 in n)) names[++count] = $1
-        k = ++n[$1]; ms[$1, k] = f[1]; kb[$1, k] = f[2]
-    }
-    END {
-        for (i = 1; i <= count; i++) {
-            name = names[i]
-            for (k = 1; k <= n[name]; k++) { m[k] = ms[name, k]; b[k] = kb[name, k] }
-            t[name] = median(m, n[name]); mem[name] = median(b, n[name])
+if [[ $parts == *,startup,* ]]; then
+    rounds=${ROUNDS:-201}
+    # The first window on a fresh server costs it more (fonts, caches): not counted.
+    startup "$build/windows/tambrelune" >/dev/null
+    in_rounds "$rounds" startup "${programs[@]}" >"$runs"
+    # Each program's median, then the median of each round's ratio of one
+    # program to another, with the range of those ratios.
+    awk -F'|' -v rounds="$rounds" "$median"'
+        {
+            split($3, f, " ")
+            if (!($2 in seen)) { seen[$2]; names[++count] = $2 }
+            ms[$2, $1] = f[1]; kb[$2, $1] = f[2]
         }
-        base = names[1]
-        for (i = 2; i <= count; i++)
-            printf "start-up to first window: %s %d ms, %s %d ms, ratio %.2f (median of %d)\n",
-                names[i], t[names[i]], base, t[base], t[names[i]] / t[base], rounds
-        for (i = 2; i <= count; i++)
-            printf "peak memory (VmHWM) at that point: %s %d kB, %s %d kB, ratio %.2f\n",
-                names[i], mem[names[i]], base, mem[base], mem[names[i]] / mem[base]
-    }' "$runs"
+        function against(what, a, b,    r, q) {
+            for (r = 0; r < rounds; r++) q[r + 1] = what == "ms" ? ms[a, r] / ms[b, r] : kb[a, r] / kb[b, r]
+            return sprintf("%.2fx (rounds %.2f-%.2f)", median(q, rounds), least(q, rounds), most(q, rounds))
+        }
+        END {
+            base = names[1]
+            for (i = 1; i <= count; i++) {
+                for (r = 0; r < rounds; r++) { m[r + 1] = ms[names[i], r]; b[r + 1] = kb[names[i], r] }
+                t[names[i]] = median(m, rounds); mem[names[i]] = median(b, rounds)
+            }
+            printf "Start-up to the first window'"'"'s map, and peak memory (VmHWM) at that map, median of %d paired rounds:\n", rounds
+            printf "  %s: %.1f ms, %d kB\n", base, t[base], mem[base]
+            for (i = 2; i <= count; i++)
+                printf "  %s: %.1f ms, %d kB; start-up %s the %s, memory %s\n", names[i], t[names[i]],
+                    mem[names[i]], against("ms", names[i], base), base, against("kb", names[i], base)
+            for (i = 3; i <= count; i++)
+                printf "  game against %s: start-up %s, memory %s\n", names[i],
+                    against("ms", names[2], names[i]), against("kb", names[2], names[i])
+        }' "$runs"
+fi
 
 # CPU while aiming at "Moyenne", 20 s at a time: each build in turn, in an
 # order that turns round each round, and the median of its rounds.
@@ -119,8 +128,9 @@ aiming() { # program [filling]: "share-of-one-core-in-% peak-kB"
     kill $pid; wait $pid 2>/dev/null || true
 }
 cpu_rounds=${CPU_ROUNDS:-1}
-in_rounds "$cpu_rounds" aiming "${programs[@]:1}" >"$runs"
-awk -F'|' -v rounds="$cpu_rounds" "$median"'
+if [[ $parts == *,cpu,* ]]; then
+    in_rounds "$cpu_rounds" aiming "${programs[@]:1}" | cut -d'|' -f2- >"$runs"
+    awk -F'|' -v rounds="$cpu_rounds" "$median"'
     {
         split($2, f, " ")
         if (!($1 in n)) names[++count] = $1
@@ -135,20 +145,22 @@ awk -F'|' -v rounds="$cpu_rounds" "$median"'
             printf "peak memory after 20 s of play: %s %d kB\n", name, median(b, n[name])
         }
     }' "$runs"
+fi
 
-"$build/bench/tick_rate"
+[[ $parts != *,rates,* ]] || "$build/bench/tick_rate"
 
 # Each build at the design size and filling a 2560x1600 screen at scale 2,
 # both on that screen, in the same rounds: what the screen's size and scale
 # cost a player.
+[[ $parts == *,filling,* ]] || exit 0
 start_x 2560x1600 "$tmp"
-startup "$build/windows/tambrelune" Tambrelune >/dev/null # the first window on a server costs it more
+startup "$build/windows/tambrelune" >/dev/null # the first window on a server costs it more
 filling=()
 for entry in "${programs[@]:1}"; do
     IFS='|' read -r program _ name <<<"$entry"
     filling+=("$program|design|$name|design" "$program|filling|$name|filling")
 done
-in_rounds "$cpu_rounds" aiming "${filling[@]}" >"$runs"
+in_rounds "$cpu_rounds" aiming "${filling[@]}" | cut -d'|' -f2- >"$runs"
 awk -F'|' -v rounds="$cpu_rounds" "$median"'
     { # NAME|SIZE|SHARE PEAK
         split($3, f, " ")

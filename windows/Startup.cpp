@@ -5,19 +5,13 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
-#include <QFontDatabase>
 #include <QSocketNotifier>
 #include <QString>
-
-#ifdef TAMBRELUNE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -49,18 +43,9 @@ void OnSignal(int) {
 } // namespace
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
-#ifdef TAMBRELUNE_FONTCONFIG
-    // The first dialog's text needs the system's fonts: fontconfig reads its
-    // configuration and caches (some milliseconds) on another core while Qt
-    // connects to the display, rather than after it.
-    std::thread fontConfiguration([] { FcInit(); });
-#endif
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
-#ifdef TAMBRELUNE_FONTCONFIG
-    fontConfiguration.join();
-#endif
     return app;
 }
 
@@ -84,12 +69,7 @@ void QuitOnSignals(std::function<void()> quit) {
 
 int RunGame(const std::function<void(TForm1&, TForm2&)>& player) {
     drawing::InstallFontSubstitutions();
-    // Qt lists the system's fonts (a few milliseconds, done once) on another
-    // core while the main window is built: the dialogs' text waits for the
-    // list, the main window's widgets do not.
-    std::thread fontList([] { QFontDatabase::families(); });
     TForm1 form1;
-    fontList.join();
     if (!form1.Ready()) {
         std::fprintf(stderr, "tambrelune: l'image de la flèche manque au programme\n");
         return 1;

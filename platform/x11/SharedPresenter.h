@@ -14,9 +14,10 @@ namespace platform::x11 {
 
 // Puts rectangles of the back surface straight into the main window through
 // memory shared with the X server (a memfd passed to it): one request a
-// rectangle, laid one after the other in the memory, and no round trip. Qt's backing store would
-// paint the rectangle into an image of its own, wait for the server to be done with the previous
-// frame, then put it the same way: most of a small frame's cost.
+// rectangle, and no round trip. Painting every frame through Qt's backing
+// store instead costs 1.3x to 1.8x the game and X server's processor time per
+// frame on two cores (0.26 against 0.40 ms at the design size), and 1.3x to
+// 1.4x the game's instructions.
 //
 // It works on a local X11 display whose shared memory takes file descriptors
 // (MIT-SHM 1.2: Xorg, Xvfb and Xwayland have it), for a window of 24-bit true

@@ -11,7 +11,8 @@
 //    processor four times slower;
 //  - ticks per second at each speed, against the display's frame rate.
 // Pages built earlier (EARLIER_BUILD_WEB_DIRS, separated by colons) have
-// their tick cost measured too, taking turns with this one.
+// their tick cost measured too, taking turns with this one and with the
+// baselines, round after round.
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { openGame, setUp, speeds, startServer } from './harness.js';
@@ -202,9 +203,8 @@ function arrowPuts({ frames, image, canvas: [width, height, style], zoom }) {
   loop();
 }
 
-// Main-thread time per frame of a blank page running `loop`, after as many
-// frames as the game's are measured after: what a new page does at first
-// is not the loop's.
+// Main-thread time per frame of a blank page running `loop`, after a second
+// of frames: what a new page does at first is not the loop's.
 async function blankPage(env, [width, height, scale], loop, argument) {
   const context = await env.browser.createBrowserContext();
   const page = await context.newPage();
@@ -214,52 +214,67 @@ async function blankPage(env, [width, height, scale], loop, argument) {
   await page.evaluate((count) => new Promise((resolve) => {
     const step = () => (--count > 0 ? requestAnimationFrame(step) : resolve());
     requestAnimationFrame(step);
-  }), warmUpFrames);
+  }), 60);
   const measured = await perFrame(page, 240);
   await context.close();
   return measured;
 }
 
+// The median of a list of numbers and its range, as "1.23x (rounds 1.10-1.31)".
+function ratios(list) {
+  const low = Math.min(...list).toFixed(2);
+  const high = Math.max(...list).toFixed(2);
+  return `${median(list).toFixed(2)}x (rounds ${low}-${high})`;
+}
+
 async function tickCost(env, builds) {
   console.log('\nMain-thread time per frame while aiming at "Très rapide" (one tick a frame),');
-  console.log('against a page whose animation-frame loop does nothing and one whose loop');
-  console.log('changes one small canvas, one that puts on a canvas like the arrows\' the');
-  console.log('rectangles the game put there (the browser\'s part of showing the arrow),');
-  console.log('and in brackets the whole browser\'s processor time per frame (median of');
-  console.log('%d, taking turns):', runs);
-  const both = (m) => `${ms(m.perFrame)} (${ms(m.cpu)})`;
+  console.log('against a page whose animation-frame loop does nothing, one whose loop');
+  console.log('changes one small canvas, and one that puts on a canvas like the arrows\' the');
+  console.log('rectangles the game put there (the browser\'s part of showing the arrow);');
+  console.log('in brackets the whole browser\'s processor time per frame. The baselines and');
+  console.log('the games take turns, in an order that turns round each round; each ratio is');
+  console.log('the median of the %d rounds\' own ratios, with their range:', runs);
+  const fine = (x) => `${x.toFixed(2)} ms`;
+  const both = (m) => `${fine(m.perFrame)} (${fine(m.cpu)})`;
   for (const size of sizes) {
     const [width, height, scale] = size;
-    const idle = [];
-    const small = [];
-    const shown = [];
-    const games = builds.map(() => []);
     const puts = await gamePuts(env, size);
-    for (let i = 0; i < runs; i++) {
-      idle.push(await blankPage(env, size, () => {
+    const baselines = [
+      { name: 'the empty loop', run: () => blankPage(env, size, () => {
         const loop = () => requestAnimationFrame(loop);
         loop();
-      }));
-      small.push(await blankPage(env, size, smallChange));
-      shown.push(await blankPage(env, size, arrowPuts, puts));
-      const order = builds.map((_, b) => b);
+      }) },
+      { name: 'one small canvas', run: () => blankPage(env, size, smallChange) },
+      { name: 'the game\'s puts alone', run: () => blankPage(env, size, arrowPuts, puts) },
+    ];
+    const kinds = [...baselines, ...builds.map((build) => ({ name: build.name,
+      run: () => aiming(env, size, build.url) }))];
+    const measured = kinds.map(() => []);
+    for (let i = 0; i < runs; i++) {
+      const order = kinds.map((_, k) => k);
+      for (let turn = 0; turn < i % kinds.length; turn++) order.push(order.shift());
       if (i % 2 === 1) order.reverse();
-      for (const b of order) games[b].push(await aiming(env, size, builds[b].url));
+      for (const k of order) measured[k][i] = await kinds[k].run();
     }
     const middle = (list) => ({
       perFrame: median(list.map((m) => m.perFrame)),
       cpu: median(list.map((m) => m.cpu)),
     });
-    const [e, c, a] = [middle(idle), middle(small), middle(shown)];
-    const times = (m) => `${(m.perFrame / e.perFrame).toFixed(2)}x`;
-    console.log(`  ${width} x ${height} at x${scale}: empty loop ${both(e)}, one small canvas ` +
-      `${both(c)} (${times(c)}), the game's puts alone ${both(a)} (${times(a)})`);
+    const perRound = (a, b, key = 'perFrame') => ratios(a.map((m, i) => m[key] / b[i][key]));
+    const [idle] = measured;
+    console.log(`  ${width} x ${height} at x${scale}: ` + baselines.map((base, k) =>
+      `${base.name} ${both(middle(measured[k]))}`).join(', '));
     builds.forEach((build, b) => {
-      const g = middle(games[b]);
-      const ticks = median(games[b].map((m) => m.ticks));
-      console.log(`    ${build.name.padEnd(20)} game ${both(g)}: ` +
-        `${(g.perFrame / e.perFrame).toFixed(2)}x the empty loop ` +
-        `(browser ${(g.cpu / e.cpu).toFixed(2)}x); ${ticks.toFixed(2)} ticks a frame`);
+      const games = measured[baselines.length + b];
+      const ticks = median(games.map((m) => m.ticks));
+      console.log(`    ${build.name.padEnd(20)} game ${both(middle(games))}, ` +
+        `${ticks.toFixed(2)} ticks a frame; browser ${perRound(games, idle, 'cpu')} the empty loop`);
+      for (const [k, base] of baselines.entries())
+        console.log(`      ${perRound(games, measured[k])} ${base.name}`);
+      if (b > 0)
+        console.log(`      this page ${perRound(measured[baselines.length], games)} it ` +
+          `(browser ${perRound(measured[baselines.length], games, 'cpu')})`);
     });
   }
   console.log('\nTicks a second at "Très rapide", 1920 x 1080 at x2, on a processor four times');
