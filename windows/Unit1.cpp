@@ -82,7 +82,7 @@ TForm1::TForm1()
     Button1->setFont(design::FontOf(panel::Button1.font));
     PaintText(Button1, panel::Text);
     Button1->setGeometry(design::RectOf(panel::Button1.place)); // its left edge follows the width
-    Button1->setAutoDefault(true);       // Enter presses it, as Space does
+    Button1->setAutoDefault(true);                              // Enter presses it, as Space does
     Button1->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 

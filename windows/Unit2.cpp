@@ -20,8 +20,8 @@ TForm2::TForm2()
     RadioGroup1->setGeometry(design::RectOf(speed::RadioGroup1.place));
     RadioGroup1->setFont(design::FontOf(speed::RadioGroup1.font));
     auto* column = new QVBoxLayout(RadioGroup1);
-    column->setContentsMargins(speed::ChoicesMarginX, speed::ChoicesMarginY,
-                               speed::ChoicesMarginX, speed::ChoicesMarginY);
+    column->setContentsMargins(speed::ChoicesMarginX, speed::ChoicesMarginY, speed::ChoicesMarginX,
+                               speed::ChoicesMarginY);
     column->setSpacing(0);
     for (int i = 0; i < 5; ++i) {
         Choices[i] =
