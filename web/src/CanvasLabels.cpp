@@ -17,9 +17,8 @@ constexpr int Overhang = 2;
 CanvasLabels::CanvasLabels()
     // The baseline lies the font's ascent below the top of the text cell, in
     // whole pixels as the desktop's text measures it.
-    : ascent_(static_cast<int>(std::lround(page::LabelFont(game::design::DefaultFont.family->name,
-                                                        drawing::LabelFontPixels)))) {
-}
+    : ascent_(static_cast<int>(std::lround(
+          page::LabelFont(game::design::DefaultFont.family->name, drawing::LabelFontPixels)))) {}
 
 int CanvasLabels::TextWidth(const std::string& name) {
     return page::LabelWidth(name);

@@ -18,6 +18,35 @@ constexpr int FingerTooBelow = 28;
 // The definition's lines, as the desktop's label spaces them.
 constexpr int DefinitionLineHeight = 16;
 
+// What the window system and Qt draw on the desktop, as the page draws it:
+// the frames and caption bars, the radio buttons' rows, the message boxes'
+// spacing and the end-of-game question's icon.
+struct Sides {
+    int left, top, right, bottom;
+};
+
+namespace chrome {
+constexpr game::design::Colour Face{0xf0, 0xf0, 0xf0};
+constexpr game::design::Colour Outline{0x40, 0x40, 0x40};
+constexpr game::design::Colour Caption{0x00, 0x00, 0x80};
+constexpr game::design::Colour CaptionText{0xff, 0xff, 0xff};
+constexpr int CaptionPadding = 6;
+constexpr game::design::Colour GroupFrame{0x80, 0x80, 0x80};
+constexpr int ChoiceHeight = 23;
+// Between a radio button and its text, and between the tick and "OK".
+constexpr int IconGap = 4;
+constexpr int BoxTextGap = 12; // between the question's icon and its text
+constexpr Sides BoxTextPadding{16, 16, 16, 8};
+constexpr int BoxButtonGap = 8;
+constexpr Sides BoxButtonsPadding{16, 8, 16, 12};
+constexpr int BoxButtonWidth = 75;
+constexpr int BoxButtonHeight = 23;
+constexpr game::design::Colour QuestionFill{0x1c, 0x5f, 0xb8};
+constexpr game::design::Colour QuestionRing{0x0b, 0x3a, 0x78};
+constexpr game::design::Colour QuestionMark{0xff, 0xff, 0xff};
+constexpr game::design::Font QuestionMarkFont{&SansSerif, 22, true};
+} // namespace chrome
+
 class Json {
 public:
     void Open(std::string_view name) {
@@ -66,6 +95,13 @@ public:
         if (place.height > 0)
             Number(name + "-height", place.height);
     }
+    void Padding(std::string_view prefix, const Sides& sides) {
+        const std::string name(prefix);
+        Number(name + "-left", sides.left);
+        Number(name + "-top", sides.top);
+        Number(name + "-right", sides.right);
+        Number(name + "-bottom", sides.bottom);
+    }
     void RawArray(std::string_view name, const std::string& items) {
         Key(name);
         text_ += '[' + items + ']';
@@ -106,7 +142,7 @@ std::string DesignJson() {
     json.Close();
 
     json.Open("lengths");
-    json.Number("--frame-side", FrameWidth / 2);
+    json.Number("--frame-side", FrameWidth / 2.0);
     json.Number("--caption-height", FrameHeight - FrameWidth);
     json.Number("--box-min-width", MinimumBoxWidth);
     json.Place("--panel-label1", panel::Label1.place);
@@ -130,6 +166,15 @@ std::string DesignJson() {
     json.Number("--speed-choices-margin-y", speed::ChoicesMarginY);
     json.Place("--speed-ok", speed::Button1.place);
     json.Number("--tick-pen", welcome::TickPen);
+    json.Number("--caption-padding", chrome::CaptionPadding);
+    json.Number("--choice-height", chrome::ChoiceHeight);
+    json.Number("--icon-gap", chrome::IconGap);
+    json.Number("--box-text-gap", chrome::BoxTextGap);
+    json.Padding("--box-text-padding", chrome::BoxTextPadding);
+    json.Number("--box-button-gap", chrome::BoxButtonGap);
+    json.Padding("--box-buttons-padding", chrome::BoxButtonsPadding);
+    json.Number("--box-button-width", chrome::BoxButtonWidth);
+    json.Number("--box-button-height", chrome::BoxButtonHeight);
     json.Close();
 
     json.Open("colours");
@@ -139,6 +184,14 @@ std::string DesignJson() {
     json.Colour("--dialog-background", DialogBackground);
     json.Colour("--window-text", WindowText);
     json.Colour("--tick", TickGreen);
+    json.Colour("--face", chrome::Face);
+    json.Colour("--frame-outline", chrome::Outline);
+    json.Colour("--caption", chrome::Caption);
+    json.Colour("--caption-text", chrome::CaptionText);
+    json.Colour("--group-frame", chrome::GroupFrame);
+    json.Colour("--question-fill", chrome::QuestionFill);
+    json.Colour("--question-ring", chrome::QuestionRing);
+    json.Colour("--question-mark", chrome::QuestionMark);
     json.Close();
 
     json.Open("fonts");
@@ -151,6 +204,7 @@ std::string DesignJson() {
     json.Font("--welcome-label8-font", welcome::Label8.font);
     json.Font("--welcome-label9-font", welcome::Label9.font);
     json.Font("--speed-choices-font", speed::RadioGroup1.font);
+    json.Font("--question-mark-font", chrome::QuestionMarkFont);
     json.Close();
 
     json.Open("tick");
