@@ -3,6 +3,7 @@
 #include "DesignData.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace web {
@@ -18,13 +19,13 @@ constexpr int FingerTooBelow = 28;
 // The definition's lines, as the desktop's label spaces them.
 constexpr int DefinitionLineHeight = 16;
 
-// What the window system and Qt draw on the desktop, as the page draws it:
-// the frames and caption bars, the radio buttons' rows, the message boxes'
-// spacing and the end-of-game question's icon.
 struct Sides {
     int left, top, right, bottom;
 };
 
+// What the window system and Qt draw on the desktop, as the page draws it:
+// the frames and caption bars, the radio buttons' rows, the message boxes'
+// spacing and the end-of-game question's icon.
 namespace chrome {
 constexpr game::design::Colour Face{0xf0, 0xf0, 0xf0};
 constexpr game::design::Colour Outline{0x40, 0x40, 0x40};
