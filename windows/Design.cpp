@@ -8,16 +8,23 @@
 
 namespace design {
 
-void DressWindow(QWidget* window, const char* caption, QSize clientSize, const QColor& background) {
+QFont FontOf(const game::design::Font& font) {
+    QFont qt(QString::fromUtf8(font.family->name));
+    qt.setPixelSize(font.pixels);
+    qt.setBold(font.bold);
+    qt.setItalic(font.italic);
+    return qt;
+}
+
+void DressWindow(QWidget* window, const char* caption, QSize clientSize,
+                 game::design::Colour background) {
     window->setWindowTitle(QString::fromUtf8(caption));
     window->resize(clientSize);
     QPalette p = window->palette();
-    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Window, ColourOf(background));
     window->setPalette(p);
     window->setAutoFillBackground(true);
-    QFont font(SansSerif);
-    font.setPixelSize(SansSerifPixels);
-    window->setFont(font);
+    window->setFont(FontOf(game::design::DefaultFont));
 }
 
 void CentreOnScreen(QWidget* window) {

@@ -4,32 +4,38 @@
 #include "Texts.h"
 
 #include <QColor>
+#include <QFont>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
 
-// The windows' design data on the desktop: colours and fonts; the main
-// window's sizes are the game's (game::design), and so are the texts
-// (game::text).
+// The windows' design data (game::design) and texts (game::text) as Qt takes
+// them.
 namespace design {
 
 // The frame around a window's client area, as the game counts it in outer
 // sizes (see game::design).
 inline constexpr QSize Frame{game::design::FrameWidth, game::design::FrameHeight};
 
-inline const QColor Yellow{255, 255, 0};
-inline const QColor Red{255, 0, 0};
+inline QColor ColourOf(game::design::Colour c) {
+    return {c.red, c.green, c.blue};
+}
 
-// Family names as the design gives them; the drawing library maps them to
-// free fonts (Liberation Sans, Comic Neue, DejaVu Sans).
-inline constexpr const char* SansSerif = "MS Sans Serif";
-inline constexpr const char* Comic = "Comic Sans MS";
-inline constexpr const char* Symbol = "Symbol";
-inline constexpr int SansSerifPixels = 11; // 8 points at 96 dpi
+// The font by the design's family name, which the drawing library's
+// substitutions turn into a free font (drawing::InstallFontSubstitutions).
+QFont FontOf(const game::design::Font& font);
+
+// A place with a zero width or height gives an empty rectangle: for a control
+// that sizes itself, only its corner counts.
+inline QRect RectOf(const game::design::Place& p) {
+    return {p.left, p.top, p.width, p.height};
+}
 
 // Gives a window its caption, client size, background and the design's
-// default font ("MS Sans Serif" 8 points).
-void DressWindow(QWidget* window, const char* caption, QSize clientSize, const QColor& background);
+// default font.
+void DressWindow(QWidget* window, const char* caption, QSize clientSize,
+                 game::design::Colour background);
 
 // Centres a window, frame included, on its screen, with its corner on a
 // whole device pixel.

@@ -7,7 +7,7 @@
 
 DesignDialog::DesignDialog(const char* caption, QSize outerSize)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    design::DressWindow(this, caption, outerSize - design::Frame, design::Yellow);
+    design::DressWindow(this, caption, outerSize - design::Frame, game::design::DialogBackground);
 }
 
 void DesignDialog::ShowModal() {

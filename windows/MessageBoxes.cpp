@@ -12,9 +12,6 @@
 
 namespace {
 
-// The shortest box still shows its whole caption in the title bar.
-constexpr int MinimumBoxWidth = 220;
-
 // Buttons centred below the text, without the style's icons, in a box wide
 // enough for its caption.
 void TidyUp(QMessageBox* box) {
@@ -25,9 +22,9 @@ void TidyUp(QMessageBox* box) {
     // QMessageBox sizes itself to its text; a spacer across its grid is the
     // way to give it a minimum width.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(
-            new QSpacerItem(MinimumBoxWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-            grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(new QSpacerItem(game::design::MinimumBoxWidth, 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     // A close box at most, where the toolkit would draw more.
     platform::DressTitleBar(box, true);
 }

@@ -24,18 +24,10 @@
 
 namespace {
 
-QFont ComicFont(int pixels, bool bold, bool italic = false) {
-    QFont font(design::Comic);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-void PaintRed(QWidget* widget) {
+void PaintText(QWidget* widget, game::design::Colour colour) {
     QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, design::Red);
-    p.setColor(QPalette::ButtonText, design::Red);
+    p.setColor(QPalette::WindowText, design::ColourOf(colour));
+    p.setColor(QPalette::ButtonText, design::ColourOf(colour));
     widget->setPalette(p);
 }
 
@@ -44,7 +36,8 @@ void PaintRed(QWidget* widget) {
 TForm1::TForm1()
     : fleche_(drawing::LoadArrowPicture()) {
     design::DressWindow(this, game::text::MainCaption,
-                        {game::design::ClientWidth, game::design::ClientHeight}, Qt::black);
+                        {game::design::ClientWidth, game::design::ClientHeight},
+                        game::design::MainBackground);
 
     DXDraw1 = new DrawArea(this);
     DXDraw1->setAccessibleName(QString::fromUtf8(game::text::BoardName));
@@ -68,26 +61,28 @@ TForm1::TForm1()
         prepare_->start();
     };
 
+    namespace panel = game::design::panel;
     Panel1 = new QFrame(this);
-    QPalette yellow = Panel1->palette();
-    yellow.setColor(QPalette::Window, design::Yellow);
-    Panel1->setPalette(yellow);
+    QPalette background = Panel1->palette();
+    background.setColor(QPalette::Window, design::ColourOf(panel::Background));
+    Panel1->setPalette(background);
     Panel1->setAutoFillBackground(true);
 
     Label1 = new QLabel(QString::fromUtf8(game::text::DefinitionLabel), Panel1);
-    Label1->setFont(ComicFont(13, true, true));
-    PaintRed(Label1);
-    Label1->move(8, 8);
+    Label1->setFont(design::FontOf(panel::Label1.font));
+    PaintText(Label1, panel::Text);
+    Label1->move(design::RectOf(panel::Label1.place).topLeft());
 
     Label2 = new QLabel(QString::fromUtf8(game::text::ScoreLabel), Panel1);
-    Label2->setFont(ComicFont(16, true));
-    PaintRed(Label2);
+    Label2->setFont(design::FontOf(panel::Label2.font));
+    PaintText(Label2, panel::Text);
+    Label2->move(design::RectOf(panel::Label2.place).topLeft());
 
     Button1 = new QPushButton(QString::fromUtf8(game::text::SpeedButton), Panel1);
-    Button1->setFont(ComicFont(16, false));
-    PaintRed(Button1);
-    Button1->setGeometry(0, 8, 153, 33); // its left edge follows the window's width
-    Button1->setAutoDefault(true);       // Enter presses it, as Space does
+    Button1->setFont(design::FontOf(panel::Button1.font));
+    PaintText(Button1, panel::Text);
+    Button1->setGeometry(design::RectOf(panel::Button1.place)); // its left edge follows the width
+    Button1->setAutoDefault(true);                              // Enter presses it, as Space does
     Button1->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
@@ -206,7 +201,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::LayOut() {
     const int panel = game::design::PanelHeight;
-    DXDraw1->setGeometry(0, 0, width(), std::max(0, height() - panel));
+    DXDraw1->setGeometry(0, 0, width(), game::design::BoardHeight(height()));
     Panel1->setGeometry(0, height() - panel, width(), panel);
 }
 

@@ -13,14 +13,15 @@
 #include <algorithm>
 
 TForm2::TForm2()
-    : DesignDialog(game::text::MainCaption, {344, 252}) {
+    : DesignDialog(game::text::MainCaption,
+                   {game::design::speed::OuterWidth, game::design::speed::OuterHeight}) {
+    namespace speed = game::design::speed;
     RadioGroup1 = new QGroupBox(QString::fromUtf8(game::text::SpeedGroup), this);
-    RadioGroup1->setGeometry(16, 16, 241, 145);
-    QFont comic(design::Comic);
-    comic.setPixelSize(16);
-    RadioGroup1->setFont(comic);
+    RadioGroup1->setGeometry(design::RectOf(speed::RadioGroup1.place));
+    RadioGroup1->setFont(design::FontOf(speed::RadioGroup1.font));
     auto* column = new QVBoxLayout(RadioGroup1);
-    column->setContentsMargins(8, 4, 8, 4);
+    column->setContentsMargins(speed::ChoicesMarginX, speed::ChoicesMarginY, speed::ChoicesMarginX,
+                               speed::ChoicesMarginY);
     column->setSpacing(0);
     for (int i = 0; i < 5; ++i) {
         Choices[i] =
@@ -30,7 +31,8 @@ TForm2::TForm2()
     }
 
     Button1 = new QPushButton(QString::fromUtf8(game::text::Ok), this);
-    Button1->setGeometry(240, 176, 75, 25);
+    Button1->setGeometry(design::RectOf(speed::Button1.place));
+    Button1->setFont(design::FontOf(speed::Button1.font));
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }

@@ -2,6 +2,7 @@
 
 // The board's targets and where their labels go.
 
+#include "DesignData.h"
 #include "GameState.h"
 #include "Geometry.h"
 #include "Pixels.h"
@@ -10,9 +11,9 @@
 
 namespace drawing {
 
-// The labels' font is the design's "MS Sans Serif" 8 points: 11 pixels high
-// at 96 dpi, with a text cell 13 pixels high.
-inline constexpr int LabelFontPixels = 11;
+// The labels' font is the design's default font, "MS Sans Serif" 8 points:
+// 11 pixels high at 96 dpi, with a text cell 13 pixels high.
+inline constexpr int LabelFontPixels = game::design::DefaultFont.pixels;
 inline constexpr int LabelCellHeight = 13;
 // Labels start at a + 30, 10 pixels below the discs.
 inline constexpr int LabelGapBelowDiscs = 30;

@@ -10,6 +10,8 @@
 // 1.5 or 2 on a high-density one) and is drawn at device pixels. At scale 1
 // a device pixel is a logical pixel.
 
+#include "DesignData.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,10 +31,14 @@ constexpr std::uint32_t Opaque(std::uint32_t r, std::uint32_t g, std::uint32_t b
 #endif
 }
 
+constexpr std::uint32_t Opaque(game::design::Colour c) {
+    return Opaque(c.red, c.green, c.blue);
+}
+
 // Colours of the board.
-inline constexpr std::uint32_t Yellow = Opaque(0xFF, 0xFF, 0x00);
-inline constexpr std::uint32_t Red = Opaque(0xFF, 0x00, 0x00);
-inline constexpr std::uint32_t Black = Opaque(0x00, 0x00, 0x00);
+inline constexpr std::uint32_t Yellow = Opaque(game::design::Yellow);
+inline constexpr std::uint32_t Red = Opaque(game::design::Red);
+inline constexpr std::uint32_t Black = Opaque(game::design::Black);
 
 // A rectangle of device pixels, right and bottom exclusive.
 struct PixelRect {

@@ -1,5 +1,7 @@
 #include "BackSurface.h"
 
+#include "DesignData.h"
+
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,13 +11,16 @@
 namespace drawing {
 
 void InstallFontSubstitutions() {
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
-    QFont::insertSubstitutions("Comic Sans MS", {"Comic Neue", "DejaVu Sans"});
-    QFont::insertSubstitutions("Symbol", {"DejaVu Sans"});
+    for (const game::design::FontFamily* family : game::design::Families) {
+        QStringList standIns;
+        for (const char* name : family->standIns)
+            standIns << QString::fromUtf8(name);
+        QFont::insertSubstitutions(QString::fromUtf8(family->name), standIns);
+    }
 }
 
 QFont BoardFont() {
-    QFont font("MS Sans Serif");
+    QFont font(QString::fromUtf8(game::design::DefaultFont.family->name));
     font.setPixelSize(LabelFontPixels);
     font.setWeight(QFont::Normal);
     font.setStyleStrategy(QFont::NoAntialias);

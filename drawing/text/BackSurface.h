@@ -16,8 +16,9 @@
 namespace drawing {
 
 // Maps the families the game's design names ("MS Sans Serif", "Comic Sans MS",
-// "Symbol") to free fonts from Debian, so the look does not depend on what a
-// machine happens to have. Call once after the application object exists.
+// "Symbol") to the free fonts from Debian that stand for them
+// (game::design::Families), so the look does not depend on what a machine
+// happens to have. Call once after the application object exists.
 void InstallFontSubstitutions();
 
 // The labels' font: "MS Sans Serif" 8 points (11 pixels), drawn without

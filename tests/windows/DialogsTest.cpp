@@ -133,18 +133,21 @@ TEST(EndOfGameQuestion, AnswersFromKeysAndTheCloseBox) {
     }
 }
 
+// The dialogs' controls stand where the design table puts them: no layout of
+// Qt's moves or resizes them.
 TEST(SpeedDialog, OffersFiveSpeedsUnderItsCaptionWithoutACloseBox) {
+    namespace speed = game::design::speed;
     TForm2 form2;
     EXPECT_EQ(form2.windowTitle(), "Tambrelune");
-    EXPECT_EQ(form2.size() + QSize(8, 34), QSize(344, 252));
+    EXPECT_EQ(form2.size() + design::Frame, QSize(speed::OuterWidth, speed::OuterHeight));
     EXPECT_FALSE(form2.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(form2.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_EQ(form2.RadioGroup1->title(), " Rapidité de la flèche : ");
-    EXPECT_EQ(form2.RadioGroup1->geometry(), QRect(16, 16, 241, 145));
+    EXPECT_EQ(form2.RadioGroup1->geometry(), design::RectOf(speed::RadioGroup1.place));
     const char* texts[] = {"Très lente", "Lente", "Moyenne", "Rapide", "Très rapide"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(form2.Choices[i]->text(), QString::fromUtf8(texts[i]));
-    EXPECT_EQ(form2.Button1->geometry(), QRect(240, 176, 75, 25));
+    EXPECT_EQ(form2.Button1->geometry(), design::RectOf(speed::Button1.place));
     EXPECT_EQ(QFontInfo(form2.RadioGroup1->font()).family(), "Comic Neue");
 }
 
@@ -209,9 +212,10 @@ TEST(SpeedDialog, ClosedByTheWindowSystemKeepsThePreviousChoice) {
 }
 
 TEST(WelcomeDialog, GreetsWithTheRulesAndOnlyOkClosesIt) {
+    namespace welcome = game::design::welcome;
     TForm3 form3;
     EXPECT_EQ(form3.windowTitle(), "Tambrelune");
-    EXPECT_EQ(form3.size() + QSize(8, 34), QSize(580, 403));
+    EXPECT_EQ(form3.size() + design::Frame, QSize(welcome::OuterWidth, welcome::OuterHeight));
     EXPECT_EQ(form3.Label1->text(), "Bienvenue !");
     EXPECT_EQ(form3.Label5->text(),
               "Tu vas devoir viser la cible correspondant à la définition en bas à gauche ! ");
@@ -221,9 +225,9 @@ TEST(WelcomeDialog, GreetsWithTheRulesAndOnlyOkClosesIt) {
     EXPECT_TRUE(QFontInfo(form3.Label9->font()).bold());
     EXPECT_EQ(form3.BitBtn1->text(), "OK");
     EXPECT_FALSE(form3.BitBtn1->icon().isNull()) << "the green tick";
-    EXPECT_EQ(form3.BitBtn1->geometry(), QRect(48, 328, 75, 25));
+    EXPECT_EQ(form3.BitBtn1->geometry(), design::RectOf(welcome::BitBtn1.place));
     EXPECT_EQ(QFontInfo(form3.Label1->font()).family(), "Comic Neue");
-    EXPECT_EQ(QFontInfo(form3.Label1->font()).pixelSize(), 64);
+    EXPECT_EQ(QFontInfo(form3.Label1->font()).pixelSize(), welcome::Label1.font.pixels);
 
     // Escape does nothing; Space on the focused OK closes it.
     WhenModal([&](QWidget* modal) {

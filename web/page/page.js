@@ -3,24 +3,17 @@
 // asks for, runs its frame timer and reads the launch input.
 import createTambrelune from './tambrelune.js';
 import { BoardCanvas } from './board-canvas.js';
+import { Design } from './design.js';
 import { Dialogs } from './dialogs.js';
 import { FrameTimer } from './frame-timer.js';
 import { LaunchInput } from './launch-input.js';
-
-// Every face the page uses, loaded before anything shows so that the first
-// dialog and the first board are drawn in their own fonts.
-const faces = [
-  '16px "Comic Neue"',
-  '700 16px "Comic Neue"',
-  'italic 700 13px "Comic Neue"',
-  '11px "Liberation Sans"',
-];
 
 const $ = (id) => document.getElementById(id);
 
 class MainWindow {
   #game = null; // the compiled module
   #window = 0; // the game's window in it
+  #design = null;
   #busy = false; // a call into the game waits for the player
   #dialogs = new Dialogs(document);
   #board = new BoardCanvas($('board'), $('arrows'));
@@ -33,14 +26,16 @@ class MainWindow {
   async start() {
     let game;
     try {
-      [game] = await Promise.all([
-        createTambrelune({ page: this.#operations() }),
-        Promise.all(faces.map((face) => document.fonts.load(face))),
-      ]);
+      game = await createTambrelune({ page: this.#operations() });
+      // Every font of the design is loaded before anything shows, so that the
+      // first dialog and the first board are drawn in their own fonts.
+      this.#design = new Design(game.ccall('tb_design', 'string', [], []));
+      await this.#design.loadFonts();
     } catch {
       return fail("Le jeu n'a pas pu se charger.");
     }
     this.#game = game;
+    this.#design.drawTick(document.querySelector('#welcome-ok .tick'));
     showTexts(game);
     const { width, height, scale } = clientSize();
     this.#window = game._tb_create(width, height, scale);
@@ -91,7 +86,7 @@ class MainWindow {
       launchHeld: () => this.#input.held(),
       fingerOnBoard: () => this.#input.fingerDown(),
       stickVertical: () => this.#input.stickVertical(),
-      labelFont: (face, pixels) => this.#board.labelFont(face, pixels),
+      labelFont: (family, pixels) => this.#board.labelFont(this.#design.face(family), pixels),
       labelWidth: (text) => this.#board.labelWidth(text),
       labelCoverage: (...args) => this.#board.labelCoverage(...args),
       showBoard: (...args) => this.#board.showBoard(...args),

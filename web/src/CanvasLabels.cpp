@@ -1,5 +1,6 @@
 #include "CanvasLabels.h"
 
+#include "DesignData.h"
 #include "PageModule.h"
 
 #include <algorithm>
@@ -7,9 +8,6 @@
 
 namespace {
 
-// "MS Sans Serif" stands as Liberation Sans, the font the page ships, as on
-// the desktop.
-constexpr const char* LabelFace = "Liberation Sans";
 // Glyphs may reach a little beyond their advance (the italic-free design font
 // barely does); the coverage is taken over the cell widened by this margin.
 constexpr int Overhang = 2;
@@ -19,8 +17,8 @@ constexpr int Overhang = 2;
 CanvasLabels::CanvasLabels()
     // The baseline lies the font's ascent below the top of the text cell, in
     // whole pixels as the desktop's text measures it.
-    : ascent_(static_cast<int>(std::lround(page::LabelFont(LabelFace, drawing::LabelFontPixels)))) {
-}
+    : ascent_(static_cast<int>(std::lround(
+          page::LabelFont(game::design::DefaultFont.family->name, drawing::LabelFontPixels)))) {}
 
 int CanvasLabels::TextWidth(const std::string& name) {
     return page::LabelWidth(name);

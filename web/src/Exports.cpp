@@ -3,6 +3,7 @@
 // its button; the calls that open a box or a dialog return to the page while
 // the player answers (their promise settles when the game has carried on).
 
+#include "PageDesign.h"
 #include "PageWindow.h"
 #include "Texts.h"
 
@@ -56,6 +57,13 @@ EMSCRIPTEN_KEEPALIVE const char* tb_text(const char* name) {
                 return game::text::SpeedChoices.at(i);
     }
     return nullptr;
+}
+
+// The places, sizes, fonts and colours of the windows, as web::DesignJson
+// writes them.
+EMSCRIPTEN_KEEPALIVE const char* tb_design() {
+    static const std::string design = web::DesignJson();
+    return design.c_str();
 }
 
 // The window for a page of this size (CSS pixels) and pixel density, or null

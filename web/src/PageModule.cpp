@@ -75,8 +75,8 @@ EM_JS(void, page_show_arrow_bands,
                                      placeLeft, placeTop);
       });
 
-EM_JS(double, page_label_font, (const char* face, int pixels), {
-    return Module.page.labelFont(UTF8ToString(face), pixels);
+EM_JS(double, page_label_font, (const char* family, int pixels), {
+    return Module.page.labelFont(UTF8ToString(family), pixels);
 });
 
 EM_JS(int, page_label_width, (const char* name), {
@@ -176,8 +176,8 @@ void ShowArrowBands(const std::uint32_t* surface, int width, int height, std::sp
                           place.left, place.top);
 }
 
-double LabelFont(const char* face, int pixels) {
-    return page_label_font(face, pixels);
+double LabelFont(const char* family, int pixels) {
+    return page_label_font(family, pixels);
 }
 
 int LabelWidth(const std::string& name) {

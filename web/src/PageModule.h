@@ -59,8 +59,8 @@ void ShowArrows(const std::uint32_t* surface, int width, int height, drawing::Pi
 void ShowArrowBands(const std::uint32_t* surface, int width, int height, std::span<const int> rects,
                     drawing::PixelRect place);
 
-// The labels' font; returns its ascent in CSS pixels.
-double LabelFont(const char* face, int pixels);
+// The labels' font, by the design's family name; returns its ascent in CSS pixels.
+double LabelFont(const char* family, int pixels);
 int LabelWidth(const std::string& name);
 // The coverage (0..255) of a label's glyphs drawn at `scale`, with the text's
 // left edge at `left` and its baseline at `baseline` (device pixels), into

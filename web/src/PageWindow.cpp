@@ -99,8 +99,7 @@ void PageWindow::ShowWindow() {
 
 bool PageWindow::MakeSurface() {
     arrowsPlace_ = {};
-    return surface_.Create(clientWidth_, std::max(0, clientHeight_ - game::design::PanelHeight),
-                           scale_);
+    return surface_.Create(clientWidth_, game::design::BoardHeight(clientHeight_), scale_);
 }
 
 bool PageWindow::CreateSurface() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignData.h"
+
 // How large the page shows the game on a screen, as the browser's zoom would:
 // every figure of the game stays in logical pixels, and the page magnifies
 // them all together (board, targets, labels, panel and boxes).
@@ -8,7 +10,7 @@ namespace web {
 // The definition (Label1) is written 13 pixels high, as the design has it. On a large
 // screen it should stay at least 2.5 % of the page's height: the page is
 // magnified until its height is at most this many logical pixels.
-inline constexpr int DefinitionFontPixels = 13;
+inline constexpr int DefinitionFontPixels = game::design::panel::Label1.font.pixels;
 inline constexpr int ReadableHeight = DefinitionFontPixels * 40;
 // On a small screen the definition is read from arm's length: drawn smaller
 // than this many CSS pixels, it is too small to read.

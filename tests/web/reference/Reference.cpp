@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
     game::GameState state;
     NoLabels labels;
     drawing::PixelSurface surface;
-    if (!surface.Create(width, std::max(0, height - game::design::PanelHeight), scale)) {
+    if (!surface.Create(width, game::design::BoardHeight(height), scale)) {
         std::fprintf(stderr, "reference: no surface for %d x %d\n", width, height);
         return 1;
     }

@@ -1,0 +1,53 @@
+// The windows' places, sizes, fonts and colours are the game's, as its module
+// gives them (web/src/PageDesign.h): each becomes a custom property of the
+// page, by which page.css lays out and dresses the windows, dialogs and boxes.
+export class Design {
+  #standIns;
+  #fonts = [];
+  #tick;
+
+  constructor(json) {
+    const design = JSON.parse(json);
+    this.#standIns = design.standIns;
+    const root = document.documentElement.style;
+    for (const [name, length] of Object.entries(design.lengths)) root.setProperty(name, `${length}px`);
+    for (const [name, colour] of Object.entries(design.colours)) root.setProperty(name, colour);
+    for (const [name, font] of Object.entries(design.fonts)) {
+      const shorthand = `${font.italic ? 'italic ' : ''}${font.bold ? '700 ' : ''}` +
+        `${font.pixels}px ${this.#families(font.family)}`;
+      root.setProperty(name, shorthand);
+      this.#fonts.push(shorthand);
+    }
+    this.#tick = design.tick;
+  }
+
+  // The face that stands for a family of the design in the page: the first
+  // of its stand-ins that the page serves itself (page.css), so that the
+  // page looks the same whatever fonts the machine has.
+  face(family) {
+    return this.#served(family)[0] ?? 'sans-serif';
+  }
+
+  // Settles once every font of the design is loaded.
+  loadFonts() {
+    return Promise.all(this.#fonts.map((font) => document.fonts.load(font)));
+  }
+
+  // Draws the OK button's green tick into its <svg> and <polyline>.
+  drawTick(svg) {
+    const { side, points } = this.#tick;
+    for (const [name, value] of [['width', side], ['height', side], ['viewBox', `0 0 ${side} ${side}`]])
+      svg.setAttribute(name, String(value));
+    const line = svg.querySelector('polyline');
+    line.setAttribute('points', points.map((p) => p.join(',')).join(' '));
+  }
+
+  #served(family) {
+    const served = new Set(Array.from(document.fonts, (f) => f.family.replace(/^"|"$/g, '')));
+    return (this.#standIns[family] ?? []).filter((name) => served.has(name));
+  }
+
+  #families(family) {
+    return [...this.#served(family).map((name) => `"${name}"`), 'sans-serif'].join(', ');
+  }
+}
