@@ -11,9 +11,9 @@ namespace game {
 // display's animation frames in the page).
 //
 // A tick is due once at least the period has passed since the previous tick
-// began, so a late tick is never followed by catch-up ticks. Enabling the
-// timer, and coming back to the foreground, start a fresh time base. Times
-// are in milliseconds.
+// began, and ticks missed in a stall are never caught up. Enabling the timer,
+// and coming back to the foreground, start a fresh time base. Times are in
+// milliseconds.
 class FramePacer {
 public:
     // How early a tick may come and still count as on time. The desktop's

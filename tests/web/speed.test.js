@@ -76,7 +76,7 @@ test('Moyenne at every showing, the focus where the player left it, arrows selec
     await page.keyboard.press('Enter');
     await player.answer(await player.dialog());
     await player.watch(reference(688, 450, 1));
-    assert.ok(await player.medianTick() < 60, 'Rapide is not faster than the frames allow');
+    await assertTicksAtItsRate(page, speeds.rapide);
 
     // "Changer la vitesse" has the focus: Space presses it. The dialog starts
     // on "Moyenne" with the focus still on "Rapide", which is not selected:
@@ -95,7 +95,8 @@ test('Moyenne at every showing, the focus where the player left it, arrows selec
     assert.deepEqual(await speedDialog(page), { checked: 'Très lente', focused: 'OK' });
     await page.keyboard.press('Enter');
     await player.noDialog();
-    assert.ok(await player.medianTick(4) >= 95, 'Très lente ticks faster than every 100 ms');
+    await player.frames(10);
+    await assertTicksAtItsRate(page, speeds.tresLente);
 
     // Enter on "Changer la vitesse" too; OK at once gives "Moyenne" again.
     await page.keyboard.press('Enter');
@@ -134,9 +135,12 @@ test('"Changer la vitesse" during a flight pauses it and it goes on at the new s
     assert.equal(await player.dialog(), 'message Sorti !\n2ème essai ...');
     const moves = (await player.paints()).filter((t) => t > resumed);
     assert.ok(moves.length >= 2, 'the flight did not go on');
-    const gaps = moves.slice(1).map((t, i) => t - moves[i]);
-    assert.ok(moves[0] - resumed >= 99 && gaps.every((g) => g >= 99),
-      `the flight went on faster than every 100 ms: ${moves[0] - resumed}, ${gaps}`);
+    // Move k comes k + 1 intervals after OK at the earliest. One may show a
+    // frame late where the display's frames jitter, and the next that much
+    // sooner after it: the intervals count from when each tick fell due.
+    const early = moves.findIndex((t, k) => t - resumed < 100 * (k + 1) - 1);
+    assert.equal(early, -1, `the flight went on faster than every 100 ms: move ${early} came ` +
+      `${moves[early] - resumed} ms after OK`);
     await player.close();
   });
 
