@@ -150,7 +150,8 @@ struct Display {
 
 // Each speed ticks at 1000 / interval a second, or once a frame where the
 // display is slower than that, on the refresh rates that players' screens
-// have, however the frames jitter. Ten seconds of frames each.
+// have, however the frames jitter (Firefox's come up to a couple of
+// milliseconds off the display's beat). Ten seconds of frames each.
 TEST(FramePacer, DisplayFramesTickEachSpeedAtItsRateAt60To144Hz) {
     struct Case {
         double hz;
@@ -163,19 +164,21 @@ TEST(FramePacer, DisplayFramesTickEachSpeedAtItsRateAt60To144Hz) {
         {144, 100, 10}, {144, 50, 20}, {144, 25, 40}, {144, 10, 100}, {144, 1, 144},
     };
     constexpr int Seconds = 10;
+    constexpr double Jitter = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hz << " Hz, interval " << c.interval);
         Display d;
         d.hz = c.hz;
-        d.jitter = 1.0;
+        d.jitter = Jitter;
         d.paced.pacer.SetInterval(c.interval);
         d.Show(1, static_cast<int>(Seconds * c.hz));
         EXPECT_NEAR(static_cast<double>(d.ticked.size()) / Seconds, c.perSecond,
                     0.02 * c.perSecond);
         // No tick is lost on the way: the next comes at most a frame (and the
-        // jitter) later than its interval.
+        // jitter, either way) later than its interval.
         const double frame = 1000.0 / c.hz;
-        const double longest = std::max(static_cast<double>(c.interval), frame) + frame + 2;
+        const double longest =
+            std::max(static_cast<double>(c.interval), frame) + frame + 2 * Jitter;
         for (std::size_t i = 1; i < d.ticked.size(); ++i)
             ASSERT_LE((d.ticked[i] - d.ticked[i - 1]) * frame, longest)
                 << "at frame " << d.ticked[i];
