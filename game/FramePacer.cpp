@@ -31,10 +31,19 @@ int FramePacer::Period() const {
     return std::max(interval_, refreshPeriod_);
 }
 
-bool FramePacer::TickDue(double now) {
+bool FramePacer::TickDue() {
+    const double now = clock_();
     if (!Running() || now - base_ < Period() - Slack)
         return false;
     base_ = now;
+    return true;
+}
+
+bool FramePacer::TickDueAtDisplayFrame(double frameTime) {
+    if (!Running() || frameTime - base_ < interval_ - Slack)
+        return false;
+    const double fellDue = base_ + interval_;
+    base_ = frameTime - fellDue < interval_ ? fellDue : frameTime;
     return true;
 }
 

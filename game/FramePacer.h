@@ -11,9 +11,9 @@ namespace game {
 // display's animation frames in the page).
 //
 // A tick is due once at least the period has passed since the previous tick
-// began, and the time base then moves to that moment, so a late tick is never
-// followed by catch-up ticks. Enabling the timer, and coming back to the
-// foreground, start a fresh time base. Times are in milliseconds.
+// began, and ticks missed in a stall are never caught up. Enabling the timer,
+// and coming back to the foreground, start a fresh time base. Times are in
+// milliseconds.
 class FramePacer {
 public:
     // How early a tick may come and still count as on time. The desktop's
@@ -49,10 +49,15 @@ public:
     // The shortest time between two ticks: the interval, or one refresh.
     int Period() const;
 
-    // Whether a tick is due now, or at a given time on the same clock (an
-    // animation frame's); when it is, that time becomes the new time base.
-    bool TickDue() { return TickDue(clock_()); }
-    bool TickDue(double now);
+    // Whether a tick is due now; when it is, now becomes the new time base.
+    bool TickDue();
+    // Whether the display frame shown at `frameTime` shows a tick. As on the
+    // desktop, where a tick starts once its interval has passed and only its
+    // present waits for the display, the next interval counts from when the
+    // tick fell due, not from the frame: 25 ms gives 40 ticks a second at
+    // 60 Hz. A tick that fell due a whole interval before its frame (after a
+    // stall) starts a fresh time base instead, so none is caught up.
+    bool TickDueAtDisplayFrame(double frameTime);
 
     // How long from now until a full period has passed since the time base.
     double UntilPeriodEnds() const;

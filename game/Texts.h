@@ -14,6 +14,7 @@ inline constexpr const char* Out = "Sorti !\n";
 inline constexpr const char* Right = "Juste !";
 inline constexpr const char* Wrong = "Faux !\n";
 inline constexpr const char* LastTry = "C'était ton dernier essai !\nRaté !";
+// The game has always written "je ne peut pas": kept so, not a typo to fix.
 inline constexpr const char* CannotDraw = "Erreur ! je ne peut pas dessiner !";
 inline constexpr const char* CannotCreateSurface =
     "Erreur ! je ne peux pas créer la surface de dessin !";

@@ -1,5 +1,6 @@
 // The speed dialog and "Changer la vitesse": the choice at every showing, the
 // keyboard, and the frame timer's interval that follows from the choice.
+// Played in: chromium, firefox
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { game, intervals, openGame, reference, setUp, speeds } from './support/harness.js';
@@ -17,6 +18,35 @@ const speedDialog = (page) => page.evaluate(() => ({
   focused: document.activeElement.id === 'speed-ok' ? 'OK'
     : document.activeElement.parentElement.textContent,
 }));
+
+// Ticks and animation frames a second over the next `seconds`: each counts
+// the gaps between its first and its last in that time, by the frames' own
+// times, so that where the span starts and ends between two ticks adds no
+// error.
+const rates = (page, seconds) => page.evaluate((span) => new Promise((resolve) => {
+  const frames = [];
+  const perSecond = (times) => (times.length - 1) * 1000 / (times.at(-1) - times[0]);
+  const step = (now) => {
+    frames.push(now);
+    if (now - frames[0] < span) {
+      requestAnimationFrame(step);
+      return;
+    }
+    const ticks = window.tambrelunePaints().filter((t) => t >= frames[0] && t <= now);
+    resolve({ ticks: perSecond(ticks), frames: perSecond(frames) });
+  };
+  requestAnimationFrame(step);
+}), seconds * 1000);
+
+// A speed's ticks a second: 1000 / interval, or one a frame where the display
+// is slower than that, within 2 %.
+async function assertTicksAtItsRate(page, speed) {
+  const { ticks, frames } = await rates(page, 3);
+  const wanted = Math.min(1000 / intervals[speed], frames);
+  assert.ok(Math.abs(ticks - wanted) <= 0.02 * wanted,
+    `${ticks.toFixed(1)} ticks a second at ${intervals[speed]} ms, for ${wanted.toFixed(1)} ` +
+    `(${frames.toFixed(1)} frames a second)`);
+}
 
 test('Moyenne at every showing, the focus where the player left it, arrows select as they move',
   { timeout: 120000 }, async () => {
@@ -49,13 +79,13 @@ test('Moyenne at every showing, the focus where the player left it, arrows selec
     await page.keyboard.press('Enter');
     await player.answer(await player.dialog());
     await player.watch(reference(688, 450, 1));
-    assert.ok(await player.medianTick() < 60, 'Rapide is not faster than the frames allow');
+    await assertTicksAtItsRate(page, speeds.rapide);
 
     // "Changer la vitesse" has the focus: Space presses it. The dialog starts
     // on "Moyenne" with the focus still on "Rapide", which is not selected:
     // an arrow selects from there all the same.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'button1');
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     assert.equal(await player.dialog(), 'speed');
     assert.deepEqual(await speedDialog(page), { checked: 'Moyenne', focused: 'Rapide' });
     await page.keyboard.press('ArrowDown');
@@ -68,8 +98,8 @@ test('Moyenne at every showing, the focus where the player left it, arrows selec
     assert.deepEqual(await speedDialog(page), { checked: 'Très lente', focused: 'OK' });
     await page.keyboard.press('Enter');
     await player.noDialog();
-    assert.ok(await player.medianTick(4) >= slowest - 5,
-      `Très lente ticks faster than every ${slowest} ms`);
+    await player.frames(10);
+    await assertTicksAtItsRate(page, speeds.tresLente);
 
     // Enter on "Changer la vitesse" too; OK at once gives "Moyenne" again.
     await page.keyboard.press('Enter');
@@ -77,9 +107,8 @@ test('Moyenne at every showing, the focus where the player left it, arrows selec
     assert.deepEqual(await speedDialog(page), { checked: 'Moyenne', focused: 'OK' });
     await page.keyboard.press('Enter');
     await player.noDialog();
-    const moyenne = await player.medianTick();
-    assert.ok(moyenne >= intervals[speeds.moyenne] - 1 && moyenne < slowest,
-      `Moyenne ticks every ${moyenne} ms`);
+    await player.frames(10);
+    await assertTicksAtItsRate(page, speeds.moyenne);
     assert.deepEqual(player.logged, []);
     await player.close();
   });
@@ -109,8 +138,35 @@ test('"Changer la vitesse" during a flight pauses it and it goes on at the new s
     assert.equal(await player.dialog(), `message ${game.afterOut[0]}`);
     const moves = (await player.paints()).filter((t) => t > resumed);
     assert.ok(moves.length >= 2, 'the flight did not go on');
-    const gaps = moves.slice(1).map((t, i) => t - moves[i]);
-    assert.ok(moves[0] - resumed >= slowest - 1 && gaps.every((g) => g >= slowest - 1),
-      `the flight went on faster than every ${slowest} ms: ${moves[0] - resumed}, ${gaps}`);
+    // Move k comes k + 1 intervals after OK at the earliest. One may show a
+    // frame late where the display's frames jitter, and the next that much
+    // sooner after it: the intervals count from when each tick fell due.
+    const early = moves.findIndex((t, k) => t - resumed < slowest * (k + 1) - 1);
+    assert.equal(early, -1, `the flight went on faster than every ${slowest} ms: move ${early} came ` +
+      `${moves[early] - resumed} ms after OK`);
+    await player.close();
+  });
+
+// The frame timer runs on the display's frames, and each speed keeps its own
+// rate on them: 25 ms makes 40 ticks a second on a 60-Hz display, on frames
+// one or two refreshes apart, as on the desktop.
+test('every speed ticks 1000 / interval times a second, or once a frame on a slower display',
+  { timeout: 120000 }, async () => {
+    const player = await openGame(env.browser, env.url);
+    const { page } = player;
+    await player.newGame(speeds.tresLente);
+    await player.answer(await player.dialog());
+    for (const speed of Object.values(speeds)) {
+      if (speed !== speeds.tresLente) {
+        await page.click('#button1');
+        await player.dialog();
+        await page.click(`input[name=speed][value="${speed}"]`);
+        await page.click('#speed-ok');
+        await player.noDialog();
+      }
+      await player.frames(10);
+      await assertTicksAtItsRate(page, speed);
+    }
+    assert.deepEqual(player.logged, []);
     await player.close();
   });

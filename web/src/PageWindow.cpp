@@ -76,7 +76,7 @@ void PageWindow::Fit(int pageWidth, int pageHeight, double pixelRatio) {
 }
 
 void PageWindow::AnimationFrame(double time) {
-    if (pacer_.TickDue(time))
+    if (pacer_.TickDueAtDisplayFrame(time))
         DXTimer1Timer();
 }
 
