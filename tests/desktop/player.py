@@ -49,7 +49,7 @@ class Player:
         self.flight_angle = None  # the angle the last launch flew at
         self.pauses = []  # seconds the arrow stood still while its speed was read
         self.proc = session.start_game(binary, extra_env)
-        if session.kind in ("openbox", "xfwm4"):
+        if session.kind in ("openbox", "xfwm4", "kwin-xwayland", "mutter-xwayland"):
             self.screen = screen.X11Screen(session.x)
         elif session.kind == "xwayland":
             # The game's windows live on Xwayland, whose screen is weston's

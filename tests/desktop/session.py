@@ -47,7 +47,11 @@ ALLOWED_BUTTONS = {"dialog": set(), "box": {"close"}, "main": {"minimise", "maxi
 # when a window asks it to. openbox keeps minimise and close on any window
 # with a title bar and drops maximise only from windows that cannot be
 # resized; xfwm4 hides the close box but still lists the close action.
-WM_CAN_REMOVE = {"openbox": {"maximise"}, "xfwm4": {"minimise", "maximise"}}
+# mutter, as xfwm4, takes both away. kwin offers minimise to any dialog or
+# box that takes the keyboard, and maximise to any window that can be
+# resized, whatever its hints ask; the dialog it minimises comes back.
+WM_CAN_REMOVE = {"openbox": {"maximise"}, "xfwm4": {"minimise", "maximise"},
+                 "mutter-xwayland": {"minimise", "maximise"}, "kwin-xwayland": set()}
 
 
 def motif_buttons(hints):
@@ -185,6 +189,7 @@ def start_of_game(p):
     welcome = p.wait_top(CAPTION, WELCOME_SIZE, what="the welcome dialog")
     p.shot("welcome")
     check_decorations(p, welcome, "dialog", "welcome dialog")
+    check_alone_dialog_comes_back(p, welcome)
     p.tap("Return")
 
     speed = p.wait_top(CAPTION, SPEED_SIZE, what="the speed dialog")
@@ -418,6 +423,40 @@ def check_minimised_box_returns(p, box):
         wait_until(back_in_front, 5, "the box to be restored by hand")
 
 
+def check_alone_dialog_comes_back(p, dialog):
+    """The welcome dialog shows before the main window: where the window
+    manager lets the player minimise it, it comes straight back, in front and
+    with the keyboard, or the child would have no window left to click. The
+    game may restore it before a look can see it minimised: the window
+    manager's offer of minimise says that the request was carried out, and
+    a dialog that stays minimised fails."""
+    scr = p.screen
+    if not isinstance(scr, screen.X11Screen) or p.s.kind == "xwayland":
+        return
+    if "MINIMIZE" not in scr.allowed_actions(dialog.id):
+        print(f"[{p.s.kind}] the window manager offers no minimise on a dialog: not checked",
+              flush=True)
+        return
+    scr.minimise(dialog.id)
+    states = set()
+    time.sleep(0.3)  # the window manager's turn, and the game's
+
+    def back():
+        states.add(scr.wm_state(dialog.id))
+        wins = p.windows()
+        return scr.wm_state(dialog.id) == "Normal" and wins and wins[0].id == dialog.id \
+            and scr.ready_for_keys(dialog)
+    try:
+        ok = wait_until(back, 5, "the dialog to come back")
+    except TimeoutError:
+        ok = False
+    p.shot("minimised-dialog")
+    p.checks.check("a dialog minimised before the main window shows comes straight back", ok,
+                   f"states seen {sorted(s or '-' for s in states)}, windows {p.windows()}")
+    if not ok:
+        raise Skip("the welcome dialog is out of reach")
+
+
 def check_launch_keys(p, origin, rnd):
     """Up pressed 0.2 s after a box closes launches the arrow; keypad 8 with
     Num Lock on and off, and K, launch it too. Every launch here leaves the
@@ -571,6 +610,8 @@ TOOLS = {
     "weston": ["Xvfb", "weston", "weston-debug", "xwininfo"],
     "xwayland": ["Xvfb", "weston", "weston-debug", "xwininfo", "Xwayland", "xprop"],
     "density": ["Xvfb", "openbox", "xprop"],
+    "kwin-xwayland": ["kwin_wayland", "dbus-daemon", "Xwayland", "xprop", "xdotool"],
+    "mutter-xwayland": ["mutter", "dbus-daemon", "Xwayland", "xprop", "xdotool"],
 }
 
 
@@ -581,7 +622,7 @@ def main():
     where.add_argument("--build", help="a build directory: its install is played")
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--server", required=True,
-                        choices=["openbox", "xfwm4", "weston", "xwayland", "density"])
+                        choices=sorted(TOOLS))
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     # A time-out's SIGTERM unwinds the session, which stops its servers.
