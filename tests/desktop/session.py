@@ -208,7 +208,25 @@ def start_of_game(p):
     checks.check("the first question's box holds one line", box.h < 100, f"{box.w}x{box.h}")
     check_decorations(p, box, "box", "message box")
     check_decorations(p, p.main_window(), "main", "main window")
+    check_over_main(p, box, "the first question's box")
     return box
+
+
+# Where the display server places a box itself, wherever the game asks:
+# weston puts each new window at a place of its own choosing, on Wayland and
+# on its Xwayland alike.
+PLACES_BOXES_ITSELF = {"weston", "xwayland"}
+
+
+def check_over_main(p, box, what):
+    """A box lies over the main window, where the child is looking."""
+    if p.s.kind in PLACES_BOXES_ITSELF:
+        print(f"[{p.s.kind}] the display server places the boxes: {what} not checked", flush=True)
+        return
+    main = p.main_window()
+    inside = main.x <= box.x and box.x + box.w <= main.x + main.w \
+        and main.y <= box.y and box.y + box.h <= main.y + main.h
+    p.checks.check(f"{what} lies over the main window", inside, f"box {box}, main window {main}")
 
 
 def first_steps_after(p, origin, closed, steps=3, timeout=5):
@@ -521,6 +539,7 @@ def to_the_end(p, origin, rnd, box):
         raise Skip("no end-of-game question after 20 launches")
     p.shot("confirmation")
     check_decorations(p, box, "box", "end-of-game question")
+    check_over_main(p, box, "the end-of-game question")
     p.tap("Return")
     try:
         status = p.proc.wait(10)
