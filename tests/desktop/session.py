@@ -671,6 +671,9 @@ def main():
                 print(f"[{args.server}] aiming steps from the angle seen to each launch: "
                       f"{p.lags}; pauses while the speed was read: {p.pauses} s", flush=True)
                 p.quit()
+        with open(os.path.join(args.out, "game.log"), errors="replace") as f:
+            said = f.read()
+        checks.check("the game prints nothing on stderr", not said, said[:300])
     for name in checks.failures:
         print(f"[{args.server}] failed: {name}")
     return 1 if checks.failures else 0
