@@ -259,7 +259,9 @@ class Player:
         return board.bibliographie_position(widths), widths
 
     # --- keys ------------------------------------------------------------
-    def tap(self, key, hold=0.05):
+    def tap(self, key, hold=0.1):
+        """A key pressed the way a child presses it, held a tenth of a second:
+        kwin passed on keys held 8 to 20 ms only now and then."""
         self.x.tap(key, hold)
 
     def set_keypad(self, key):

@@ -233,7 +233,7 @@ class Display:
         _xtst.XTestFakeKeyEvent(self._dpy, self.keycode(name), 0, CurrentTime)
         _xlib.XFlush(self._dpy)
 
-    def tap(self, name, hold=0.05):
+    def tap(self, name, hold=0.1):
         """Presses and releases a key the way a finger does."""
         self.key_down(name)
         time.sleep(hold)
@@ -361,9 +361,20 @@ class RootlessDisplay(Display):
     compositor shows each window's pixels, so a picture of the screen is
     put together from the windows, bottom to top, on black."""
 
+    # The windows' places are read again after this many seconds: reading
+    # them takes a round trip a window, and the board is read a hundred times
+    # a second while the arrow swings, when a busy machine would read it too
+    # seldom to see the swing.
+    STACK_SECONDS = 0.05
+    _stack = (float("-inf"), [])
+
     def grab(self, left, top, width, height):
+        read, stack = self._stack
+        if time.monotonic() - read > self.STACK_SECONDS:
+            stack = list(reversed(self.client_windows()))
+            self._stack = (time.monotonic(), stack)
         data = bytearray(width * height * 4)
-        for wid, _title, x, y, w, h in reversed(self.client_windows()):
+        for wid, _title, x, y, w, h in stack:
             x1, y1 = max(left, x), max(top, y)
             x2, y2 = min(left + width, x + w), min(top + height, y + h)
             if x1 >= x2 or y1 >= y2:
