@@ -1,6 +1,7 @@
 """Display servers started for one session and stopped with it: Xvfb on a
 free display number, a window manager (openbox or xfwm4) or weston on top
-of it, and the game itself. Every process is started in its own process
+of it; or KDE's or GNOME's compositor alone, headless, with its Xwayland;
+and the game itself. Every process is started in its own process
 group and ended by its id; should the session itself be killed (a test
 time-out), the kernel ends them too."""
 
@@ -88,12 +89,9 @@ class Processes:
         self.started.clear()
 
 
-# The desktops' own compositors, which run headless with a virtual screen of
-# their own: (compositor, whether the game is an X client on its Xwayland).
-COMPOSITORS = {
-    "kwin-wayland": ("kwin", False), "kwin-xwayland": ("kwin", True),
-    "mutter-wayland": ("mutter", False), "mutter-xwayland": ("mutter", True),
-}
+# The desktops' own compositors, run headless on a virtual screen of their
+# own, with the game as an X client of the Xwayland they start.
+COMPOSITORS = {"kwin-xwayland": "kwin", "mutter-xwayland": "mutter"}
 
 
 def _children_named(pid, name):
@@ -169,7 +167,7 @@ class Session:
 
     def _start(self):
         if self.kind in COMPOSITORS:
-            self._start_compositor(*COMPOSITORS[self.kind])
+            self._start_compositor(COMPOSITORS[self.kind])
             return
         self._start_xvfb()
         env = dict(self.base_env, DISPLAY=self.display)
@@ -187,7 +185,7 @@ class Session:
         else:
             raise ValueError(self.kind)
 
-    def _start_compositor(self, compositor, xwayland):
+    def _start_compositor(self, compositor):
         env = dict(self.base_env)
         self._start_dbus(env)
         socket = "wayland-tambrelune"
@@ -196,28 +194,19 @@ class Session:
             # may refuse to grant at exec: a plain copy of it runs anywhere.
             binary = os.path.join(self.runtime, "kwin_wayland")
             shutil.copy(shutil.which("kwin_wayland"), binary)
-            # No permission checks: the suite types through kwin's fake-input
-            # protocol and reads the screen through its screenshot interface.
             # QPainter compositing: without a GPU, GL would be software GL.
-            cenv = dict(env, KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", KWIN_COMPOSE="Q",
-                        QT_QPA_PLATFORM="wayland")
+            cenv = dict(env, KWIN_COMPOSE="Q")
             args = [binary, "--virtual", "--width", str(self.width), "--height", str(self.height),
-                    "--socket", socket, "--no-lockscreen", "--no-global-shortcuts"]
-            if xwayland:
-                args.append("--xwayland")
+                    "--socket", socket, "--xwayland", "--no-lockscreen", "--no-global-shortcuts"]
         else:
             cenv = env
             args = ["mutter", "--headless", "--wayland", "--virtual-monitor",
                     f"{self.width}x{self.height}", "--wayland-display", socket]
-            if not xwayland:
-                args.append("--no-x11")
         proc = self.procs.start(compositor, args, cenv)
         wait_until(lambda: os.path.exists(os.path.join(self.runtime, socket)), 20,
                    f"{compositor}'s socket")
-        self.wayland_env = dict(env, WAYLAND_DISPLAY=socket)
-        if not xwayland:
-            self.env = dict(self.wayland_env, QT_QPA_PLATFORM="wayland")
-            return
+        # Each picks a free display number for its Xwayland, and mutter an
+        # authority file: both are read off Xwayland's command line.
         args = wait_until(lambda: _children_named(proc.pid, "Xwayland"), 20, "Xwayland to start")[0]
         self.display = next(a for a in args if a.startswith(":"))
         xenv = {}
@@ -226,7 +215,8 @@ class Session:
         wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{self.display[1:]}"), 20, "Xwayland")
         os.environ.update(xenv)  # for this process's own connections, through Xlib
         self.x = wait_until(lambda: self._open_rootless(), 20, "Xwayland to answer")
-        self.env = dict(self.wayland_env, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", **xenv)
+        self.env = dict(env, WAYLAND_DISPLAY=socket, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
+                        **xenv)
 
     def _open_rootless(self):
         try:

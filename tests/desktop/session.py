@@ -6,8 +6,10 @@ the keyboard, and checks what shows on the screen.
     session.py --game PROGRAM --server SERVER --out DIR      (plays that program)
 
 SERVER is openbox or xfwm4 (Xvfb with that window manager), weston (the game
-on Wayland), xwayland (the game on weston's Xwayland) or density (Xvfb and
-openbox at 2560x1600, the game scaled x2 and x1.5). One run starts the
+on Wayland), xwayland (the game on weston's Xwayland), kwin-xwayland or
+mutter-xwayland (the game on the Xwayland of KDE's or GNOME's compositor,
+each headless on a virtual screen) or density (Xvfb and openbox at
+2560x1600, the game scaled x2 and x1.5). One run starts the
 servers, plays one scripted session and stops everything; screenshots and
 logs land in DIR. A failed check does not stop the session, so that one run
 reports every fault it can see; the exit status is 0 when every check passed."""
