@@ -4,6 +4,7 @@
 #include "Platform.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 DesignDialog::DesignDialog(const char* caption, QSize outerSize)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -30,6 +31,21 @@ void DesignDialog::ShowModal() {
 void DesignDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     platform::AskForCaptionOnly(this);
+}
+
+void DesignDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Some window managers (kwin) offer to minimise any dialog, whatever it
+    // asks. Alone on screen, a minimised dialog would leave the child no
+    // window to click: it comes straight back. Later, from the window
+    // manager's own event, so that the restore is not lost in its handling.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !parentWidget())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && isMinimized()) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                activateWindow();
+            }
+        });
 }
 
 void DesignDialog::keyPressEvent(QKeyEvent* event) {

@@ -5,7 +5,8 @@
 // A modal dialog of the game: yellow, a title bar with the caption only (no
 // system menu, no close box), centred on the screen the first time it shows
 // and left where it was afterwards. Escape does nothing: only its own button
-// closes it.
+// closes it. Standing alone, it never stays minimised: nothing else of the
+// game would be on screen to bring it back.
 class DesignDialog : public QDialog {
 public:
     DesignDialog(const char* caption, QSize outerSize);
@@ -19,6 +20,7 @@ public:
     void ShowModal();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

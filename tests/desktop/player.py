@@ -50,7 +50,7 @@ class Player:
         self.flight_angle = None  # the angle the last launch flew at
         self.pauses = []  # seconds the arrow stood still while its speed was read
         self.proc = session.start_game(binary, extra_env)
-        if session.kind in ("openbox", "xfwm4"):
+        if session.kind in ("openbox", "xfwm4", "kwin-xwayland", "mutter-xwayland"):
             self.screen = screen.X11Screen(session.x)
         elif session.kind == "xwayland":
             # The game's windows live on Xwayland, whose screen is weston's
@@ -260,7 +260,9 @@ class Player:
         return board.bibliographie_position(widths), widths
 
     # --- keys ------------------------------------------------------------
-    def tap(self, key, hold=0.05):
+    def tap(self, key, hold=0.1):
+        """A key pressed the way a child presses it, held a tenth of a second:
+        kwin passed on keys held 8 to 20 ms only now and then."""
         self.x.tap(key, hold)
 
     def set_keypad(self, key):

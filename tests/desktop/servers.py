@@ -1,12 +1,14 @@
 """Display servers started for one session and stopped with it: Xvfb on a
 free display number, a window manager (openbox or xfwm4) or weston on top
-of it, and the game itself. Every process is started in its own process
+of it; or KDE's or GNOME's compositor alone, headless, with its Xwayland;
+and the game itself. Every process is started in its own process
 group and ended by its id; should the session itself be killed (a test
 time-out), the kernel ends them too."""
 
 import ctypes
 import os
 import re
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -87,6 +89,30 @@ class Processes:
         self.started.clear()
 
 
+# The desktops' own compositors, run headless on a virtual screen of their
+# own, with the game as an X client of the Xwayland they start.
+COMPOSITORS = {"kwin-xwayland": "kwin", "mutter-xwayland": "mutter"}
+
+
+def _children_named(pid, name):
+    """The command lines of the processes named `name` whose parent is pid."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                args = f.read().decode(errors="replace").split("\0")
+        except OSError:
+            continue
+        comm, rest = stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2:]
+        if comm == name and int(rest.split()[1]) == pid:
+            found.append(args)
+    return found
+
+
 class Session:
     """Xvfb plus what runs on it; `env` is the environment the game gets."""
 
@@ -140,6 +166,9 @@ class Session:
         subprocess.run(["rm", "-rf", self.runtime], check=False)
 
     def _start(self):
+        if self.kind in COMPOSITORS:
+            self._start_compositor(COMPOSITORS[self.kind])
+            return
         self._start_xvfb()
         env = dict(self.base_env, DISPLAY=self.display)
         if self.kind in ("openbox", "xfwm4"):
@@ -155,6 +184,45 @@ class Session:
             self._start_weston(env, xwayland=self.kind == "xwayland")
         else:
             raise ValueError(self.kind)
+
+    def _start_compositor(self, compositor):
+        env = dict(self.base_env)
+        self._start_dbus(env)
+        socket = "wayland-tambrelune"
+        if compositor == "kwin":
+            # Debian's kwin_wayland carries a file capability that a sandbox
+            # may refuse to grant at exec: a plain copy of it runs anywhere.
+            binary = os.path.join(self.runtime, "kwin_wayland")
+            shutil.copy(shutil.which("kwin_wayland"), binary)
+            # QPainter compositing: without a GPU, GL would be software GL.
+            cenv = dict(env, KWIN_COMPOSE="Q")
+            args = [binary, "--virtual", "--width", str(self.width), "--height", str(self.height),
+                    "--socket", socket, "--xwayland", "--no-lockscreen", "--no-global-shortcuts"]
+        else:
+            cenv = env
+            args = ["mutter", "--headless", "--wayland", "--virtual-monitor",
+                    f"{self.width}x{self.height}", "--wayland-display", socket]
+        proc = self.procs.start(compositor, args, cenv)
+        wait_until(lambda: os.path.exists(os.path.join(self.runtime, socket)), 20,
+                   f"{compositor}'s socket")
+        # Each picks a free display number for its Xwayland, and mutter an
+        # authority file: both are read off Xwayland's command line.
+        args = wait_until(lambda: _children_named(proc.pid, "Xwayland"), 20, "Xwayland to start")[0]
+        self.display = next(a for a in args if a.startswith(":"))
+        xenv = {}
+        if "-auth" in args:
+            xenv["XAUTHORITY"] = args[args.index("-auth") + 1]
+        wait_until(lambda: os.path.exists(f"/tmp/.X11-unix/X{self.display[1:]}"), 20, "Xwayland")
+        os.environ.update(xenv)  # for this process's own connections, through Xlib
+        self.x = wait_until(lambda: self._open_rootless(), 20, "Xwayland to answer")
+        self.env = dict(env, WAYLAND_DISPLAY=socket, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
+                        **xenv)
+
+    def _open_rootless(self):
+        try:
+            return xdisplay.RootlessDisplay(self.display)
+        except RuntimeError:
+            return None
 
     def _start_xvfb(self):
         read_fd, write_fd = os.pipe()
@@ -240,7 +308,9 @@ class Session:
         goes past an edge. A move to the top left corner and then to the
         bottom right one clamps weston's pointer against both edges, which
         lines the two up again wherever it was."""
-        if self.kind in ("weston", "xwayland"):
+        if self.kind in COMPOSITORS:
+            self.x.move_pointer(self.width - 1, self.height - 1)
+        elif self.kind in ("weston", "xwayland"):
             self.x.move_pointer(0, 0)
             time.sleep(0.05)
             self.x.move_pointer(self.width - 81, self.height - 65)

@@ -7,8 +7,10 @@ the keyboard, and checks what shows on the screen.
                                                         (plays that program)
 
 SERVER is openbox or xfwm4 (Xvfb with that window manager), weston (the game
-on Wayland), xwayland (the game on weston's Xwayland) or density (Xvfb and
-openbox at 2560x1600, the game scaled x2 and x1.5). One run starts the
+on Wayland), xwayland (the game on weston's Xwayland), kwin-xwayland or
+mutter-xwayland (the game on the Xwayland of KDE's or GNOME's compositor,
+each headless on a virtual screen) or density (Xvfb and openbox at
+2560x1600, the game scaled x2 and x1.5). One run starts the
 servers, plays one scripted session and stops everything; screenshots and
 logs land in DIR. The board's geometry, the arrow's flights and the
 game's rules come from REFERENCE, the game's own code built natively
@@ -48,7 +50,11 @@ ALLOWED_BUTTONS = {"dialog": set(), "box": {"close"}, "main": {"minimise", "maxi
 # when a window asks it to. openbox keeps minimise and close on any window
 # with a title bar and drops maximise only from windows that cannot be
 # resized; xfwm4 hides the close box but still lists the close action.
-WM_CAN_REMOVE = {"openbox": {"maximise"}, "xfwm4": {"minimise", "maximise"}}
+# mutter, as xfwm4, takes both away. kwin offers minimise to any dialog or
+# box that takes the keyboard, and maximise to any window that can be
+# resized, whatever its hints ask; the dialog it minimises comes back.
+WM_CAN_REMOVE = {"openbox": {"maximise"}, "xfwm4": {"minimise", "maximise"},
+                 "mutter-xwayland": {"minimise", "maximise"}, "kwin-xwayland": set()}
 
 
 def motif_buttons(hints):
@@ -187,6 +193,7 @@ def start_of_game(p):
     welcome = p.wait_top(CAPTION, WELCOME_SIZE, what="the welcome dialog")
     p.shot("welcome")
     check_decorations(p, welcome, "dialog", "welcome dialog")
+    check_alone_dialog_comes_back(p, welcome)
     p.tap("Return")
 
     speed = p.wait_top(CAPTION, SPEED_SIZE, what="the speed dialog")
@@ -205,7 +212,25 @@ def start_of_game(p):
     checks.check("the first question's box holds one line", box.h < 100, f"{box.w}x{box.h}")
     check_decorations(p, box, "box", "message box")
     check_decorations(p, p.main_window(), "main", "main window")
+    check_over_main(p, box, "the first question's box")
     return box
+
+
+# Where the display server places a box itself, wherever the game asks:
+# weston puts each new window at a place of its own choosing, on Wayland and
+# on its Xwayland alike.
+PLACES_BOXES_ITSELF = {"weston", "xwayland"}
+
+
+def check_over_main(p, box, what):
+    """A box lies over the main window, where the child is looking."""
+    if p.s.kind in PLACES_BOXES_ITSELF:
+        print(f"[{p.s.kind}] the display server places the boxes: {what} not checked", flush=True)
+        return
+    main = p.main_window()
+    inside = main.x <= box.x and box.x + box.w <= main.x + main.w \
+        and main.y <= box.y and box.y + box.h <= main.y + main.h
+    p.checks.check(f"{what} lies over the main window", inside, f"box {box}, main window {main}")
 
 
 def first_steps_after(p, origin, closed, steps=3, timeout=5):
@@ -420,6 +445,40 @@ def check_minimised_box_returns(p, box):
         wait_until(back_in_front, 5, "the box to be restored by hand")
 
 
+def check_alone_dialog_comes_back(p, dialog):
+    """The welcome dialog shows before the main window: where the window
+    manager lets the player minimise it, it comes straight back, in front and
+    with the keyboard, or the child would have no window left to click. The
+    game may restore it before a look can see it minimised: the window
+    manager's offer of minimise says that the request was carried out, and
+    a dialog that stays minimised fails."""
+    scr = p.screen
+    if not isinstance(scr, screen.X11Screen) or p.s.kind == "xwayland":
+        return
+    if "MINIMIZE" not in scr.allowed_actions(dialog.id):
+        print(f"[{p.s.kind}] the window manager offers no minimise on a dialog: not checked",
+              flush=True)
+        return
+    scr.minimise(dialog.id)
+    states = set()
+    time.sleep(0.3)  # the window manager's turn, and the game's
+
+    def back():
+        states.add(scr.wm_state(dialog.id))
+        wins = p.windows()
+        return scr.wm_state(dialog.id) == "Normal" and wins and wins[0].id == dialog.id \
+            and scr.ready_for_keys(dialog)
+    try:
+        ok = wait_until(back, 5, "the dialog to come back")
+    except TimeoutError:
+        ok = False
+    p.shot("minimised-dialog")
+    p.checks.check("a dialog minimised before the main window shows comes straight back", ok,
+                   f"states seen {sorted(s or '-' for s in states)}, windows {p.windows()}")
+    if not ok:
+        raise Skip("the welcome dialog is out of reach")
+
+
 def check_launch_keys(p, origin, rnd):
     """Up pressed 0.2 s after a box closes launches the arrow; keypad 8 with
     Num Lock on and off, and K, launch it too. Every launch here leaves the
@@ -484,6 +543,7 @@ def to_the_end(p, origin, rnd, box):
         raise Skip("no end-of-game question after 20 launches")
     p.shot("confirmation")
     check_decorations(p, box, "box", "end-of-game question")
+    check_over_main(p, box, "the end-of-game question")
     p.tap("Return")
     try:
         status = p.proc.wait(10)
@@ -583,6 +643,8 @@ TOOLS = {
     "weston": ["Xvfb", "weston", "weston-debug", "xwininfo"],
     "xwayland": ["Xvfb", "weston", "weston-debug", "xwininfo", "Xwayland", "xprop"],
     "density": ["Xvfb", "openbox", "xprop"],
+    "kwin-xwayland": ["kwin_wayland", "dbus-daemon", "Xwayland", "xprop", "xdotool"],
+    "mutter-xwayland": ["mutter", "dbus-daemon", "Xwayland", "xprop", "xdotool"],
 }
 
 
@@ -593,7 +655,7 @@ def main():
     where.add_argument("--build", help="a build directory: its install is played")
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--server", required=True,
-                        choices=["openbox", "xfwm4", "weston", "xwayland", "density"])
+                        choices=sorted(TOOLS))
     parser.add_argument("--out", required=True)
     parser.add_argument("--reference", help="the game's reference program (tests/web/reference)")
     args = parser.parse_args()
@@ -630,6 +692,9 @@ def main():
                 print(f"[{args.server}] aiming steps from the angle seen to each launch: "
                       f"{p.lags}; pauses while the speed was read: {p.pauses} s", flush=True)
                 p.quit()
+        with open(os.path.join(args.out, "game.log"), errors="replace") as f:
+            said = f.read()
+        checks.check("the game prints nothing on stderr", not said, said[:300])
     for name in checks.failures:
         print(f"[{args.server}] failed: {name}")
     return 1 if checks.failures else 0

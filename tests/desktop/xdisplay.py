@@ -201,6 +201,24 @@ class Display:
         finally:
             _xlib.XDestroyImage(image)
 
+    def grab_window(self, window, left, top, width, height):
+        """Pixels of one window, in its own coordinates, or None."""
+        image = _xlib.XGetImage(self._dpy, window, left, top, width, height, AllPlanes, ZPixmap)
+        if not image:
+            return None
+        try:
+            im = image.contents
+            if im.bits_per_pixel != 32:
+                raise RuntimeError("the suite expects a 24-bit screen stored in 32-bit pixels")
+            data = bytearray(ctypes.string_at(im.data, im.bytes_per_line * im.height))
+            data[3::4] = bytes(len(data) // 4)
+            if im.bytes_per_line != width * 4:
+                data = b"".join(data[y * im.bytes_per_line:y * im.bytes_per_line + width * 4]
+                                for y in range(height))
+            return bytes(data)
+        finally:
+            _xlib.XDestroyImage(image)
+
     def keycode(self, keysym_name):
         code = _xlib.XKeysymToKeycode(self._dpy, _xlib.XStringToKeysym(keysym_name.encode()))
         if not code:
@@ -215,7 +233,7 @@ class Display:
         _xtst.XTestFakeKeyEvent(self._dpy, self.keycode(name), 0, CurrentTime)
         _xlib.XFlush(self._dpy)
 
-    def tap(self, name, hold=0.05):
+    def tap(self, name, hold=0.1):
         """Presses and releases a key the way a finger does."""
         self.key_down(name)
         time.sleep(hold)
@@ -336,3 +354,36 @@ class Display:
                 return True
             todo.extend(self._children(w))
         return False
+
+
+class RootlessDisplay(Display):
+    """An Xwayland server that has no root window picture of its own: the
+    compositor shows each window's pixels, so a picture of the screen is
+    put together from the windows, bottom to top, on black."""
+
+    # The windows' places are read again after this many seconds: reading
+    # them takes a round trip a window, and the board is read a hundred times
+    # a second while the arrow swings, when a busy machine would read it too
+    # seldom to see the swing.
+    STACK_SECONDS = 0.05
+    _stack = (float("-inf"), [])
+
+    def grab(self, left, top, width, height):
+        read, stack = self._stack
+        if time.monotonic() - read > self.STACK_SECONDS:
+            stack = list(reversed(self.client_windows()))
+            self._stack = (time.monotonic(), stack)
+        data = bytearray(width * height * 4)
+        for wid, _title, x, y, w, h in stack:
+            x1, y1 = max(left, x), max(top, y)
+            x2, y2 = min(left + width, x + w), min(top + height, y + h)
+            if x1 >= x2 or y1 >= y2:
+                continue
+            part = self.grab_window(wid, x1 - x, y1 - y, x2 - x1, y2 - y1)
+            if part is None:
+                continue
+            span = (x2 - x1) * 4
+            for row in range(y2 - y1):
+                at = ((y1 - top + row) * width + (x1 - left)) * 4
+                data[at:at + span] = part[row * span:(row + 1) * span]
+        return Image(left, top, width, height, bytes(data))

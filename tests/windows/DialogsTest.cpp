@@ -242,6 +242,33 @@ TEST(WelcomeDialog, GreetsWithTheRulesAndOnlyOkClosesIt) {
     EXPECT_NE(form3.result(), -42);
 }
 
+// Some window managers (kwin, openbox) let the player minimise any dialog.
+// Before the main window shows, nothing of the game would be left on screen
+// to bring it back: the dialog comes straight back. Over the main window, it
+// is the window manager's to restore with its main window.
+TEST(WelcomeDialog, MinimisedComesStraightBackOnlyWhenItStandsAlone) {
+    struct Case {
+        bool mainWindowShown;
+        bool comesBack;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.mainWindowShown ? "over the main window" : "alone");
+        QWidget main;
+        if (c.mainWindowShown)
+            main.show();
+        TForm3 form3;
+        form3.SetOwner(&main);
+        bool cameBack = false;
+        WhenModal([&](QWidget* modal) {
+            modal->setWindowState(modal->windowState() | Qt::WindowMinimized);
+            cameBack = QTest::qWaitFor([&] { return !modal->isMinimized(); }, 300);
+            form3.done(0);
+        });
+        form3.ShowModal();
+        EXPECT_EQ(cameBack, c.comesBack);
+    }
+}
+
 // Qt places a window by its corners: at x 1.5 a corner between two device
 // pixels makes the window one device pixel short (674 high instead of 675).
 TEST(Design, WindowsAreCentredOnWholeDevicePixels) {
