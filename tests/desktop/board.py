@@ -29,6 +29,14 @@ class Board:
         self.rules = json.loads(subprocess.run([reference, "--rules"], check=True,
                                                capture_output=True, text=True).stdout)
         width, height = self.rules["client"]
+        self.main_size = (width, height)
+        self.welcome_size = tuple(self.rules["dialogs"]["welcome"])
+        self.speed_size = tuple(self.rules["dialogs"]["speed"])
+        self.speed_choices = tuple(self.rules["dialogs"]["speedChoices"])
+        captions = self.rules["captions"]
+        self.caption, self.box, self.confirmation = (captions[k] for k in ("main", "message",
+                                                                           "question"))
+        self.speeds = [s["name"] for s in self.rules["speeds"]]
         subprocess.run([reference, str(width), str(height), "1", arrow_picture, out], check=True)
         with open(os.path.join(out, "facts.json"), encoding="utf-8") as f:
             facts = json.load(f)

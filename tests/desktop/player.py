@@ -11,14 +11,6 @@ import board
 import screen
 from servers import wait_until
 
-WELCOME_SIZE = (572, 369)
-SPEED_SIZE = (336, 218)
-MAIN_SIZE = (688, 450)
-CAPTION = "Tambrelune"
-BOX = "Vortamise"
-CONFIRMATION = "Confirmation"
-SPEEDS = ["Très lente", "Lente", "Moyenne", "Rapide", "Très rapide"]
-
 
 class Checks:
     """Records and prints each check; the session goes on after a failure."""
@@ -96,17 +88,20 @@ class Player:
 
     def main_window(self):
         for w in self.windows():
-            if w.title == CAPTION and w.size == MAIN_SIZE:
+            if w.title == self.board.caption and w.size == self.board.main_size:
                 return w
         raise Skip(f"no main window among {self.windows()}")
 
     def box_up(self):
         wins = self.windows()
-        return wins[0] if wins and wins[0].title in (BOX, CONFIRMATION) else None
+        return wins[0] if wins and wins[0].title in self.box_captions() else None
 
     def wait_box(self, timeout=10):
         """The box on top, once it has the keyboard and has drawn itself."""
-        return self.wait_top((BOX, CONFIRMATION), timeout=timeout, what="a message box")
+        return self.wait_top(self.box_captions(), timeout=timeout, what="a message box")
+
+    def box_captions(self):
+        return (self.board.box, self.board.confirmation)
 
     def same_box(self, box):
         """The box is still on top: the same window where the display server
@@ -148,14 +143,15 @@ class Player:
     # --- the speed dialog ------------------------------------------------
     def speed_indicators(self):
         """A grab of the speed dialog's radio indicators where the dialog is
-        now (its radio group at (16, 16), the indicators on the left), and
-        the dialog."""
+        now (in its group of choices, the indicators on the left), and the
+        dialog."""
         dialog = self.windows()[0]
-        return self.x.grab(dialog.x + 16, dialog.y + 16, 24, 145), dialog
+        left, top, _, height = self.board.speed_choices
+        return self.x.grab(dialog.x + left, dialog.y + top, 24, height), dialog
 
     def selected_speed(self):
         index = board.selected_choice(self.speed_indicators()[0])
-        return SPEEDS[index] if index is not None else None
+        return self.board.speeds[index] if index is not None else None
 
     def wait_selected(self, speed, timeout=2):
         try:

@@ -32,8 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import board  # noqa: E402
 import screen  # noqa: E402
 import servers  # noqa: E402
-from player import (BOX, CAPTION, CONFIRMATION, MAIN_SIZE, SPEED_SIZE,  # noqa: E402
-                    SPEEDS, WELCOME_SIZE, Checks, Player, Skip, far_out, near, out_of_board)
+from player import Checks, Player, Skip, far_out, near, out_of_board  # noqa: E402
 from servers import wait_until  # noqa: E402
 
 # --- decorations ---------------------------------------------------------------
@@ -178,7 +177,7 @@ class Round:
 def next_plain_box(p, rnd):
     """The box that ends a launch; when another box follows it, that one."""
     box = p.wait_box()
-    if box.title != CONFIRMATION and rnd.outcome(box) == "chain":
+    if box.title != p.board.confirmation and rnd.outcome(box) == "chain":
         p.dismiss(box)
         box = p.wait_box()
     print(f"[{p.s.kind}] after the launch: question {rnd.question}, {rnd.failed} failed tries; "
@@ -190,13 +189,13 @@ def start_of_game(p):
     """Welcome, then the speed dialog, where Up twice goes from Moyenne to
     Très lente; then the first question's box."""
     checks = p.checks
-    welcome = p.wait_top(CAPTION, WELCOME_SIZE, what="the welcome dialog")
+    welcome = p.wait_top(p.board.caption, p.board.welcome_size, what="the welcome dialog")
     p.shot("welcome")
     check_decorations(p, welcome, "dialog", "welcome dialog")
     check_alone_dialog_comes_back(p, welcome)
     p.tap("Return")
 
-    speed = p.wait_top(CAPTION, SPEED_SIZE, what="the speed dialog")
+    speed = p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog")
     p.shot("speed-dialog")
     check_decorations(p, speed, "dialog", "speed dialog")
     checks.check("the speed dialog opens on Moyenne", p.wait_selected("Moyenne"),
@@ -207,7 +206,7 @@ def start_of_game(p):
                  f"selected: {p.selected_speed()}")
     p.tap("Return")
 
-    box = p.wait_top(BOX, what="the first question's box")
+    box = p.wait_top(p.board.box, what="the first question's box")
     p.shot("first-question")
     checks.check("the first question's box holds one line", box.h < 100, f"{box.w}x{box.h}")
     check_decorations(p, box, "box", "message box")
@@ -280,7 +279,7 @@ def check_speed_dialog_again(p, origin):
     where the player left it, so Down selects Lente."""
     checks = p.checks
     p.tap("Return")
-    p.wait_top(CAPTION, SPEED_SIZE, what="the speed dialog from its button")
+    p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog from its button")
     p.shot("speed-dialog-again")
     checks.check("the speed dialog shows Moyenne selected again", p.wait_selected("Moyenne"),
                  f"selected: {p.selected_speed()}")
@@ -288,7 +287,7 @@ def check_speed_dialog_again(p, origin):
     checks.check("Down from the focused Très lente selects Lente", p.wait_selected("Lente"),
                  f"selected: {p.selected_speed()}")
     p.tap("Return")
-    wait_until(lambda: p.windows()[0].size == MAIN_SIZE, 10, "the speed dialog to close")
+    wait_until(lambda: p.windows()[0].size == p.board.main_size, 10, "the speed dialog to close")
     check_speed(p, origin, "Lente")
 
 
@@ -296,23 +295,24 @@ def set_speed(p, speed):
     """Opens the speed dialog with its button and chooses a speed: a click
     on it, or the arrow keys if the click does not select it."""
     p.tap("Return")
-    p.wait_top(CAPTION, SPEED_SIZE, what="the speed dialog")
+    p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog")
 
     def choices():
         image, dialog = p.speed_indicators()
         rows = board.radio_indicators(image)
-        return (rows, dialog) if len(rows) == 5 else None
+        return (rows, dialog) if len(rows) == len(speeds) else None
+    speeds = p.board.speeds
     rows, dialog = wait_until(choices, 5, "the speed dialog's choices to show")
-    p.s.click(dialog.x + 60, int(rows[SPEEDS.index(speed)][0]))
-    for _ in SPEEDS:
+    p.s.click(dialog.x + 60, int(rows[speeds.index(speed)][0]))
+    for _ in speeds:
         if p.wait_selected(speed, timeout=1):
             break
         selected = p.selected_speed()
-        p.tap("Down" if selected and SPEEDS.index(selected) < SPEEDS.index(speed) else "Up")
+        p.tap("Down" if selected and speeds.index(selected) < speeds.index(speed) else "Up")
     else:
         raise Skip(f"cannot choose {speed}")
     p.tap("Return")
-    wait_until(lambda: p.windows()[0].size == MAIN_SIZE, 10, "the speed dialog to close")
+    wait_until(lambda: p.windows()[0].size == p.board.main_size, 10, "the speed dialog to close")
 
 
 def check_bibliographie_first(p, origin, rnd, bib):
@@ -335,7 +335,7 @@ def check_bibliographie_first(p, origin, rnd, bib):
     p.dismiss(box)
     following = p.wait_box(timeout=5)
     p.checks.check("an arrow in Bibliographie answers the first question",
-                   following.title == BOX and following.h <= rnd.one_line,
+                   following.title == p.board.box and following.h <= rnd.one_line,
                    f"then {following}")
     p.dismiss(following)
 
@@ -509,7 +509,7 @@ def check_launch_keys(p, origin, rnd):
     for key, name in [("KP_8", "keypad 8 with Num Lock on"),
                       ("KP_Up", "keypad 8 with Num Lock off"), ("k", "K")]:
         box = next_plain_box(p, rnd)
-        if box.title == CONFIRMATION:
+        if box.title == p.board.confirmation:
             raise Skip("the game ended before every key was tried")
         if key.startswith("KP_"):
             # Num Lock set well before, as a child's fingers would.
@@ -534,7 +534,7 @@ def to_the_end(p, origin, rnd, box):
     """Plays on, every launch out of the board, to the end-of-game question;
     "&Abandon" (its default button) ends the program with status 0."""
     for _ in range(20):
-        if box.title == CONFIRMATION:
+        if box.title == p.board.confirmation:
             break
         p.dismiss(box)
         p.launch(origin, out_of_board)
@@ -584,12 +584,12 @@ def to_the_board(p):
     question's box: the board is on the screen."""
     # Both dialogs have the game's caption, and their sizes change with the
     # scale: the speed dialog is the next window on top.
-    welcome = p.wait_top(CAPTION, what="the welcome dialog")
+    welcome = p.wait_top(p.board.caption, what="the welcome dialog")
     p.tap("Return")
-    p.wait_top(CAPTION, what="the speed dialog", after=welcome)
+    p.wait_top(p.board.caption, what="the speed dialog", after=welcome)
     p.tap("Return")
-    p.dismiss(p.wait_top(BOX, what="the first question's box"))
-    return p.wait_top(CAPTION, what="the main window")
+    p.dismiss(p.wait_top(p.board.box, what="the first question's box"))
+    return p.wait_top(p.board.caption, what="the main window")
 
 
 def play_density(session, binary, checks, game_board):

@@ -195,6 +195,20 @@ std::string Rules() {
           << ", \"message\": " << Quoted(game::text::MessageCaption)
           << ", \"question\": " << Quoted(game::text::QuestionCaption) << "}";
 
+    // The dialogs' client sizes (their outer sizes less the design frame),
+    // and the speed dialog's group of choices.
+    namespace design = game::design;
+    const auto size = [](int outerWidth, int outerHeight) {
+        return "[" + std::to_string(outerWidth - design::FrameWidth) + ", " +
+               std::to_string(outerHeight - design::FrameHeight) + "]";
+    };
+    const design::Place group = design::speed::RadioGroup1.place;
+    rules << R"(, "dialogs": {"welcome": )"
+          << size(design::welcome::OuterWidth, design::welcome::OuterHeight)
+          << ", \"speed\": " << size(design::speed::OuterWidth, design::speed::OuterHeight)
+          << ", \"speedChoices\": [" << group.left << ", " << group.top << ", " << group.width
+          << ", " << group.height << "]}";
+
     const game::GameState start;
     rules << ", \"targets\": " << JsonList(game::TargetCount, [&](std::size_t k) {
         return "{\"name\": " + Quoted(start.TargetNames[k]) +
