@@ -40,8 +40,9 @@ PixelRect ArrowBounds(const PixelView& view, int x, int y, int angle, double sca
 
 // The arrow as it is drawn, kept for each angle as runs of one colour, row
 // by row: drawing it again is filling those runs, and wiping it off is giving
-// the board back over them. Sampling the arrow and restoring its box take
-// 30 us a tick at x 1 and 110 at x 2, beside 5 and 14 over the runs.
+// the board back over them. Sampling every tick instead takes 4x the game's
+// instructions a tick at design size and 7x at x 2 (316K and 1.1M against 77K
+// and 162K), and 1.65x the whole frame (game + X server) at x 2.
 // An angle's runs hold the arrows whose centre lies at the same place within
 // its device pixel as the first one drawn at it: the aiming arrow, and at a
 // whole scale every arrow. Any other arrow is sampled.

@@ -6,58 +6,7 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace drawing {
-
-namespace {
-
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-constexpr std::size_t LargePage = std::size_t{2} << 20;
-
-std::size_t InLargePages(std::size_t bytes) {
-    return (bytes + LargePage - 1) / LargePage * LargePage;
-}
-#endif
-
-} // namespace
-
-void* AllocateSurfaceMemory(std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes >= LargePage) {
-        // Mapped with a large page's room to spare, then cut to a large
-        // page's boundary at both ends.
-        const std::size_t size = InLargePages(bytes);
-        void* mapped = mmap(nullptr, size + LargePage, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED)
-            throw std::bad_alloc();
-        auto* const from = static_cast<char*>(mapped);
-        const std::size_t skip =
-            (LargePage - reinterpret_cast<std::uintptr_t>(mapped) % LargePage) % LargePage;
-        char* const aligned = from + skip;
-        if (skip > 0)
-            munmap(from, skip);
-        munmap(aligned + size, LargePage - skip);
-        // Only a wish: where the system has no large pages, small ones serve.
-        madvise(aligned, size, MADV_HUGEPAGE);
-        return aligned;
-    }
-#endif
-    return ::operator new(bytes);
-}
-
-void FreeSurfaceMemory(void* memory, [[maybe_unused]] std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes >= LargePage) {
-        munmap(memory, InLargePages(bytes));
-        return;
-    }
-#endif
-    ::operator delete(memory);
-}
 
 bool PixelSurface::Create(int logicalWidth, int logicalHeight, double scale) {
     scale_ = scale > 0 ? scale : 1.0;

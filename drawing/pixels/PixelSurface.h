@@ -14,23 +14,6 @@
 
 namespace drawing {
 
-// Memory for a surface: a big one on the system's large pages where it offers
-// them. A tick touches a few hundred rows of the surface and of its cached
-// board, each row on a page of its own with small pages on a wide window:
-// finding the pages then costs more than the pixels.
-void* AllocateSurfaceMemory(std::size_t bytes);
-void FreeSurfaceMemory(void* memory, std::size_t bytes);
-
-template <class T> struct SurfaceAllocator {
-    using value_type = T;
-    SurfaceAllocator() = default;
-    template <class U> explicit SurfaceAllocator(const SurfaceAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateSurfaceMemory(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) { FreeSurfaceMemory(p, n * sizeof(T)); }
-    bool operator==(const SurfaceAllocator&) const = default;
-};
-using SurfacePixels = std::vector<std::uint32_t, SurfaceAllocator<std::uint32_t>>;
-
 // The back surface: a buffer at device pixels that persists from frame to
 // frame, and the board in its two forms. It remembers which pixels changed
 // since the last present, so that presenting can copy only those: as one
@@ -140,14 +123,14 @@ private:
         PixelRect rows_;
     };
 
-    SurfacePixels pixels_;
+    std::vector<std::uint32_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1.0;
     PixelRect changed_;            // the box of all that changed
     std::vector<PixelRect> bands_; // and what changed in each band of rows
 
-    SurfacePixels tickBoard_;
+    std::vector<std::uint32_t> tickBoard_;
     int tickBoardWidth_ = -1;
     std::array<std::string, game::TargetCount> tickBoardNames_;
     unsigned tickBoardVersion_ = 0;
