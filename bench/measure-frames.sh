@@ -28,7 +28,8 @@
 # For the figures of a 2-core machine: taskset -c 0,1 bench/measure-frames.sh
 # (the X server and the programs inherit the cores).
 # Environment: REPEATS rounds (4 unless set); PRESENTING "on off" (both unless
-# set); CASES among "design fastest 4k x2" (all unless set).
+# set); CASES among "design fastest 4k x2" (all unless set); RUNS_FILE, where
+# to keep every run's figures.
 # Needs xvfb, openbox.
 # Usage: bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN] [OTHER_BUILD_DIR...]
 set -eu
@@ -205,6 +206,8 @@ awk -F'|' -v others="$(printf '%s|' "${names[@]:2}")" "$median"'
                 if (line != "") print "  " c ": " line
                 for (j = 1; j <= nb; j++) {
                     if (builds[j] == "") continue
+                    line = against(c "|" builds[j] "|" mode, c "|floor|" mode, "the floor")
+                    if (line != "") print "  " c ", " builds[j] ": " line
                     line = against(c "||" mode, c "|" builds[j] "|" mode, "that of " builds[j])
                     if (line != "") print "  " c ": now " line
                 }
@@ -215,3 +218,4 @@ awk -F'|' -v others="$(printf '%s|' "${names[@]:2}")" "$median"'
             }
         }
     }' "$tmp/runs"
+[ -z "${RUNS_FILE:-}" ] || cp "$tmp/runs" "$RUNS_FILE"
