@@ -98,10 +98,10 @@ void QuestionStartForm(benchmark::State& state) {
     }
 }
 
-// The arrow alone over every angle of the swing at x 1 and x 2: in 16.16
-// fixed point over its runs, as the game draws it (one table of runs for the
-// whole benchmark, as a surface keeps it); the same over its whole box; by
-// the plain rule in doubles over that box.
+// The arrow alone over every angle of the swing at x 1 and x 2: from its
+// runs, as the game draws it (one table of runs for the whole benchmark, as a
+// surface keeps it); sampled in 16.16 fixed point over its box; by the plain
+// rule in doubles over that box.
 enum class Way { Runs, Box, Double };
 
 template <Way How> void Arrow(benchmark::State& state) {
@@ -111,13 +111,13 @@ template <Way How> void Arrow(benchmark::State& state) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, drawing::Yellow);
     const drawing::PixelView view{pixels.data(), width, height, width};
     const auto picture = *drawing::LoadArrowPicture();
-    drawing::ArrowSpans spans;
-    spans.Reset(picture, scale);
+    drawing::ArrowRuns runs;
+    runs.Reset(picture, scale);
     int angle = -64, step = 1;
     for (auto _ : state) {
         drawing::PixelRect box;
         if constexpr (How == Way::Runs) {
-            box = drawing::DrawArrow(view, 344, 200, angle, picture, spans, scale);
+            box = runs.Draw(view, 344, 200, angle, [](int, int, int) {});
         } else if constexpr (How == Way::Box) {
             box = drawing::DrawArrow(view, 344, 200, angle, picture, scale);
         } else {

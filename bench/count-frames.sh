@@ -13,6 +13,9 @@
 # With more build directories (earlier versions of the game with the same
 # frame_cost program), each case runs those builds too, and the last lines
 # compare them.
+# This is the figure for the game's side: bench/measure-frames.sh times the
+# game and the X server together, and needs long runs to tell 10 %.
+# PRESENTING "on off" (both unless set) narrows a run down.
 # Needs xvfb, openbox, valgrind.
 # Usage: bench/count-frames.sh BUILD_DIR [EARLIER_BUILD_DIR...]
 set -eu
@@ -88,9 +91,9 @@ run() { # label, presenting (on|off), build's index, scale, frame_cost options
 }
 
 measure() { # case label, scale factor, frame_cost options
-    for presenting in on off; do
+    for presenting in ${PRESENTING:-on off}; do
         for i in "${!builds[@]}"; do
-            run "$1" $presenting "$i" "$2" "${@:3}"
+            run "$1" "$presenting" "$i" "$2" "${@:3}"
         done
     done
 }
@@ -114,6 +117,7 @@ awk -F'|' -v first="${names[0]}" '
         for (i = 1; i <= n; i++)
             for (p = 1; p <= 2; p++) {
                 on = p == 1 ? "on" : "off"
+                if (!((cases[i] "|" on "|" first) in after)) continue
                 printf "%s, presenting %s: %.2fx the design size (swings after the first)\n",
                     cases[i], on, after[cases[i] "|" on "|" first] / after["design size|" on "|" first]
             }
@@ -123,6 +127,7 @@ awk -F'|' -v first="${names[0]}" '
                 for (i = 1; i <= n; i++)
                     for (p = 1; p <= 2; p++) {
                         on = p == 1 ? "on" : "off"
+                        if (!((cases[i] "|" on "|" build) in after)) continue
                         printf "%s, presenting %s: %.2fx the instructions of %s\n", cases[i], on,
                             after[cases[i] "|" on "|" first] / after[cases[i] "|" on "|" build], build
                     }

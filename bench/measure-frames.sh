@@ -12,23 +12,34 @@
 # The game (build/bench/frame_cost) prints "start" and "stop" as its measured
 # window opens and closes; the X server's time is read from /proc at those two
 # moments.
-# With more build directories (earlier versions of the game with the same
-# frame_cost program), every case also runs those builds, interleaved, each
-# named after its directory, and the last lines compare them. Each figure is
-# the median of REPEATS runs (2 unless set); "sum" is the median of the runs'
-# sums, so it need not be the two medians added.
+# Every case also runs the floor (build/bench/frame_floor: the cheapest Qt
+# program that wakes as often and changes a 16x16 square of a window of the
+# same size), and, with more build directories (other versions of the game
+# with the same frame_cost program), those builds, each named after its
+# directory.
+# All of them take turns round after round, and every comparison is decided
+# on those rounds: for each round, the ratio between two runs taken seconds
+# apart; the headline is the median of those ratios, with their range. A
+# range narrower than 10 % of its median says the run can tell 10 %; a wider
+# one says so too, and that the runs must be longer. The table's figures are
+# the medians of the rounds ("sum" is the median of the runs' sums, so it need
+# not be the two medians added). The game's side alone is better counted in
+# instructions: bench/count-frames.sh.
+# For the figures of a 2-core machine: taskset -c 0,1 bench/measure-frames.sh
+# (the X server and the programs inherit the cores).
+# Environment: REPEATS rounds (4 unless set); PRESENTING "on off" (both unless
+# set); CASES among "design fastest 4k x2" (all unless set); RUNS_FILE, where
+# to keep every run's figures.
 # Needs xvfb, openbox.
-# Usage: [REPEATS=N] bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN] [EARLIER_BUILD_DIR...]
+# Usage: bench/measure-frames.sh BUILD_DIR [SECONDS_PER_RUN] [OTHER_BUILD_DIR...]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
-programs=("$build/bench/frame_cost")
-names=("")
-earlier=""
+programs=("$build/bench/frame_cost" "$build/bench/frame_floor")
+names=("" "floor")
 for dir in "${@:3}"; do
     programs+=("$(cd "$dir" && pwd)/bench/frame_cost")
-    names+=(" [$dir]") # as given: two builds may both be called "build"
-    earlier="$earlier|$dir"
+    names+=("$dir") # as given: two builds may both be called "build"
 done
 for program in "${programs[@]}"; do
     [ -x "$program" ] || { echo "measure-frames: $program is missing (build the frame_cost target)" >&2; exit 1; }
@@ -36,6 +47,9 @@ done
 for tool in Xvfb openbox; do
     command -v $tool >/dev/null || { echo "measure-frames: $tool is missing (apt-get install xvfb openbox)" >&2; exit 1; }
 done
+repeats=${REPEATS:-4}
+presenting=${PRESENTING:-on off}
+wanted=" ${CASES:-design fastest 4k x2} "
 
 tmp=$(mktemp -d)
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$tmp}"
@@ -52,9 +66,9 @@ start_session() { # WIDTHxHEIGHT SCALE_FACTOR
 }
 
 mkfifo "$tmp/out"
-run() { # case label, presenting (on|off), the program's command line (env assignments first)
-    local label=$1 presenting=$2
-    shift 2
+run() { # case label, program's name, round, presenting (on|off), command line (env first)
+    local label=$1 name=$2 round=$3 presenting=$4
+    shift 4
     flag=""
     [ "$presenting" = off ] && flag=--no-present
     # A run that hangs (a window manager that never gives the focus) fails
@@ -70,48 +84,55 @@ run() { # case label, presenting (on|off), the program's command line (env assig
         esac
     done <"$tmp/out"
     if ! wait "$pid" || [ -z "$result" ] || [ -z "$x0" ] || [ -z "$x1" ]; then
-        echo "measure-frames: the run \"$label\" (presenting $presenting) failed" >&2
+        echo "measure-frames: the run \"$label\" of ${name:-the build} (presenting $presenting) failed" >&2
         exit 1
     fi
-    # result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
-    echo "$label|$presenting|$(echo "$x1 - $x0" | bc)|$result" >>"$tmp/runs"
+    # result TICKS SECONDS CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
+    echo "$label|$name|$presenting|$round|$(echo "$x1 - $x0" | bc)|$result" >>"$tmp/runs"
 }
 
-# Each program runs REPEATS times per case (2 unless set). The cases of a
-# session take turns round after round, and so do the programs within a case,
-# in one order and then in the reverse one: a case is compared with another
-# measured seconds apart, not minutes, on a machine whose load drifts; and
-# whichever runs first after another case is a little slower, which turning
-# the order cancels out. A case is "LABEL|SCALE_FACTOR|PROGRAM OPTIONS".
-repeats=${REPEATS:-2}
+# The cases of a session take turns round after round, and so do the
+# programs within a case, in one order and then in the reverse one: a case is
+# compared with another measured seconds apart, not minutes, on a machine
+# whose load drifts; and whichever runs first after another case is a little
+# slower, which turning the order cancels out. A case is
+# "LABEL|SCALE_FACTOR|PROGRAM OPTIONS".
 measure() { # the cases of one session
-    local label scale opts options
-    for p in on off; do
-        for ((r = 0; r < repeats; r++)); do
+    local label scale opts options cases order
+    for p in $presenting; do
+        for ((r = 1; r <= repeats; r++)); do
             cases=$(printf '%s\n' "$@")
             order=$(printf '%s\n' "${!programs[@]}")
-            if [ $((r % 2)) -eq 1 ]; then
+            if [ $((r % 2)) -eq 0 ]; then
                 cases=$(echo "$cases" | tac)
                 order=$(echo "$order" | tac)
             fi
             while IFS='|' read -r label scale opts; do
                 read -r -a options <<<"$opts"
                 for i in $order; do
-                    run "$label${names[$i]}" $p QT_SCALE_FACTOR="$scale" "${programs[$i]}" \
+                    run "$label" "${names[$i]}" "$r" "$p" QT_SCALE_FACTOR="$scale" "${programs[$i]}" \
                         "${options[@]}" </dev/null
                 done
             done <<<"$cases"
         done
     done
 }
+want() { case $wanted in *" $1 "*) return 0 ;; esac; return 1; }
 # Each maximised case has the design size beside it, in its own session: the
 # ratio between the two is what the screen's size and scale cost.
-start_session 3840x2160 1
-measure "design size, Moyenne|1|--speed 2" "design size, fastest|1|--speed 4" \
-    "maximised 3840x2160, scale 1|1|--speed 2 --maximise"
-start_session 2560x1600 2
-measure "design size, Moyenne, beside scale 2|1|--speed 2" \
-    "maximised 2560x1600, scale 2|2|--speed 2 --maximise"
+session=()
+want design && session+=("design size, Moyenne|1|--speed 2")
+want fastest && session+=("design size, fastest|1|--speed 4")
+want 4k && session+=("maximised 3840x2160, scale 1|1|--speed 2 --maximise")
+if [ ${#session[@]} -gt 0 ]; then
+    start_session 3840x2160 1
+    measure "${session[@]}"
+fi
+if want x2; then
+    start_session 2560x1600 2
+    measure "design size, Moyenne, beside scale 2|1|--speed 2" \
+        "maximised 2560x1600, scale 2|2|--speed 2 --maximise"
+fi
 
 median='
     function median(list, count,    i, j, v, a) {
@@ -121,16 +142,16 @@ median='
         return count % 2 ? a[(count + 1) / 2] : (a[count / 2] + a[count / 2 + 1]) / 2
     }'
 
-# The median of the runs of a case and program, per frame: the machine may
+# The median of the rounds of a case and program, per frame: the machine may
 # be shared, and one run disturbed by something else says little.
 awk -F'|' "$median"'
     {
-        split($4, r, " ") # result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
-        key = $1 "|" $2
+        split($6, r, " ") # result TICKS SECONDS CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
+        key = $1 "|" $2 "|" $3
         if (!(key in runs)) order[++n] = key
         m = ++runs[key]
-        fps[key, m] = r[2] / r[3]; game[key, m] = r[4] / r[2]; x[key, m] = $3 / r[2]
-        sum[key, m] = (r[4] + $3) / r[2]
+        fps[key, m] = r[2] / r[3]; game[key, m] = r[4] / r[2]; x[key, m] = $5 / r[2]
+        sum[key, m] = (r[4] + $5) / r[2]
         size[key] = r[5] "x" r[6] (r[7] != 1 ? ", " r[7] "x" : "")
     }
     END {
@@ -141,52 +162,60 @@ awk -F'|' "$median"'
                 f[j] = fps[k, j]; g[j] = game[k, j]; xs[j] = x[k, j]; s[j] = sum[k, j]
             }
             rate = median(f, runs[k]); total = median(s, runs[k])
-            printf "%s|%s|%s|%f|%f|%f|%f|%f\n", part[1], part[2], size[k], rate,
+            printf "%s|%s|%s|%s|%f|%f|%f|%f|%f\n", part[1], part[2], part[3], size[k], rate,
                 median(g, runs[k]), median(xs, runs[k]), total, total * rate / 10
         }
     }' "$tmp/runs" >"$tmp/results"
 
-printf '%-48s %-10s %8s %10s %10s %10s %8s\n' case presenting frames/s "game ms" "X ms" "sum ms" "of core"
-printf '%-48s %-10s %8s %10s %10s %10s %8s\n' "" "" "" "/frame" "/frame" "/frame" ""
-awk -F'|' '{printf "%-48s %-10s %8.1f %10.3f %10.3f %10.3f %7.1f%%\n", $1 " (" $3 ")", $2, $4, $5, $6, $7, $8}' \
-    "$tmp/results"
+printf '%-48s %-14s %-10s %8s %10s %10s %10s %8s\n' case program presenting frames/s "cpu ms" "X ms" "sum ms" "of core"
+printf '%-48s %-14s %-10s %8s %10s %10s %10s %8s\n' "" "" "" "" "/frame" "/frame" "/frame" ""
+awk -F'|' '{printf "%-48s %-14s %-10s %8.1f %10.3f %10.3f %10.3f %7.1f%%\n", $1 " (" $4 ")",
+    $2 == "" ? "game" : $2, $3, $5, $6, $7, $8, $9}' "$tmp/results"
 
 echo
-# A maximised case against the design size, twice: the ratio of the two
-# medians, then the median of the rounds' own ratios, each between two runs
-# taken seconds apart, with its range: the machine's drift from round to
-# round, which moves both runs of a round together, cancels out of those.
-awk -F'|' "$median"'
-    function range(list, count,    i, lo, hi) {
-        lo = hi = list[1]
-        for (i = 2; i <= count; i++) { if (list[i] < lo) lo = list[i]; if (list[i] > hi) hi = list[i] }
-        return sprintf("%.2f-%.2f", lo, hi)
+# The comparisons, each decided on the rounds: the ratio of two runs of the
+# same round, seconds apart, so that the machine's drift from round to round,
+# which moves both together, cancels out; their median, with their range.
+awk -F'|' -v others="$(printf '%s|' "${names[@]:2}")" "$median"'
+    { split($6, r, " "); cost[$1 "|" $2 "|" $3, $4] = (r[4] + $5) / r[2]; rounds[$1 "|" $2 "|" $3] = $4
+      if (!($1 in seen)) { seen[$1] = 1; cases[++ncases] = $1 }
+      if (!($3 in shown)) { shown[$3] = 1; modes[++nmodes] = $3 } }
+    # "Nx the OTHER (rounds: lo-hi, N rounds; verdict)": of key a against key b.
+    function against(a, b, what,    n, j, m, lo, hi, width, ratio) {
+        n = rounds[a] < rounds[b] ? rounds[a] : rounds[b]
+        m = 0
+        for (j = 1; j <= n; j++)
+            if ((a, j) in cost && (b, j) in cost) ratio[++m] = cost[a, j] / cost[b, j]
+        if (m == 0) return ""
+        lo = hi = ratio[1]
+        for (j = 2; j <= m; j++) { if (ratio[j] < lo) lo = ratio[j]; if (ratio[j] > hi) hi = ratio[j] }
+        width = (hi - lo) / median(ratio, m)
+        return sprintf("%.2fx %s (rounds %.2f-%.2f, %d of them: %s)", median(ratio, m), what, lo, hi, m,
+            width < 0.1 ? "range narrower than 10 %" : sprintf("range %.0f %% wide, cannot tell 10 %%: run longer", width * 100))
     }
-    FILENAME != ARGV[1] { sum[$1 "|" $2] = $7; next }
-    { split($4, r, " "); key = $1 "|" $2; run[key, ++runs[key]] = (r[4] + $3) / r[2] }
     END {
-        n = split("maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
+        nb = split(others, builds, "|")
+        split("maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", maxed, "|")
         split("design size, Moyenne|design size, Moyenne, beside scale 2", designs, "|")
-        for (i = 1; i <= n; i++) {
-            line = cases[i] ": (game + X) per frame"
-            for (p = 1; p <= 2; p++) {
-                mode = p == 1 ? "on" : "off"
-                c = cases[i] "|" mode; d = designs[i] "|" mode
-                m = runs[c] < runs[d] ? runs[c] : runs[d]
-                for (j = 1; j <= m; j++) ratio[j] = run[c, j] / run[d, j]
-                line = line sprintf("%s %.2fx the design size at Moyenne (rounds: %.2fx, %s)",
-                    p == 1 ? "" : "; presenting off:", sum[c] / sum[d], median(ratio, m), range(ratio, m))
+        for (p = 1; p <= nmodes; p++) {
+            mode = modes[p]
+            print "presenting " mode ", (game + X) per frame:"
+            for (i = 1; i <= ncases; i++) {
+                c = cases[i]
+                line = against(c "||" mode, c "|floor|" mode, "the floor")
+                if (line != "") print "  " c ": " line
+                for (j = 1; j <= nb; j++) {
+                    if (builds[j] == "") continue
+                    line = against(c "|" builds[j] "|" mode, c "|floor|" mode, "the floor")
+                    if (line != "") print "  " c ", " builds[j] ": " line
+                    line = against(c "||" mode, c "|" builds[j] "|" mode, "that of " builds[j])
+                    if (line != "") print "  " c ": now " line
+                }
             }
-            print line
+            for (i = 1; i <= 2; i++) {
+                line = against(maxed[i] "||" mode, designs[i] "||" mode, "the design size at Moyenne")
+                if (line != "") print "  " maxed[i] ": " line
+            }
         }
-    }' "$tmp/runs" "$tmp/results"
-awk -F'|' -v earlier="${earlier#|}" '{sum[$1 "|" $2] = $7}
-    END {
-        n = split("design size, Moyenne|design size, fastest|" \
-                  "maximised 3840x2160, scale 1|maximised 2560x1600, scale 2", cases, "|")
-        m = split(earlier, builds, "|")
-        for (j = 1; j <= m; j++)
-            for (i = 1; i <= n; i++)
-                printf "%s: (game + X) per frame now %.2fx that of %s\n",
-                    cases[i], sum[cases[i] "|on"] / sum[cases[i] " [" builds[j] "]|on"], builds[j]
-    }' "$tmp/results"
+    }' "$tmp/runs"
+[ -z "${RUNS_FILE:-}" ] || cp "$tmp/runs" "$RUNS_FILE"

@@ -203,288 +203,53 @@ PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowP
     return box;
 }
 
-PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
-                    ArrowSpans& spans, double scale) {
-    const Sampler sampler(view, x, y, angle, scale);
-    spans.Visit(x, y, angle, sampler.Box(),
-                [&](int v, int left, int right) { sampler.Row(view, v, left, right, picture); });
-    return sampler.Box();
-}
-
-void ArrowSpans::Reset(const ArrowPicture& picture, double scale) {
-    picture_ = &picture;
-    scale_ = scale;
-    // No point of the picture lies farther than its half diagonal (146
-    // pixels) from its centre.
-    const int reach = static_cast<int>(std::ceil(146 * scale)) + 1;
-    lowestRow_ = -reach;
-    rowsPerAngle_ = 2 * reach + 1;
-    angles_.fill({});
-    // Each row of the picture counts from its first opaque pixel to its last:
-    // white inside a row is visited too, one run a row.
-    std::array<Span, ArrowPicture::Height> filled{};
-    for (int row = 0; row < ArrowPicture::Height; ++row) {
-        int from = 0;
-        while (from < ArrowPicture::Width && !picture.At(from, row))
-            ++from;
-        int to = ArrowPicture::Width - 1;
-        while (to > from && !picture.At(to, row))
-            --to;
-        filled[row] = from < ArrowPicture::Width ? Span{from, to} : Span{1, 0};
-    }
-    const auto inside = [&](int column, int row) {
-        return row >= 0 && row < ArrowPicture::Height && filled[row].left <= column &&
-               column <= filled[row].right;
-    };
-    // A pixel's square reaches no device row, nor any pixel of it, beyond
-    // what the squares of its four neighbours reach together: one picture
-    // step further is a quarter turn from the next, so whatever the angle,
-    // for each of left and right, upwards and downwards, one neighbour lies
-    // that way, and the squares are more than a step tall. The runs are thus
-    // those of the rim's squares.
-    rim_.clear();
-    for (int row = 0; row < ArrowPicture::Height; ++row)
-        for (int column = filled[row].left; column <= filled[row].right; ++column)
-            if (!inside(column - 1, row) || !inside(column + 1, row) || !inside(column, row - 1) ||
-                !inside(column, row + 1))
-                rim_.push_back({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
-    // Not make_unique, which would fill every row of every angle with zeros.
-    // NOLINTNEXTLINE(modernize-make-unique)
-    rows_.reset(new Span[static_cast<std::size_t>(Angles) * rowsPerAngle_]);
-}
-
-const ArrowSpans::Angle& ArrowSpans::Of(int angle) {
-    const int slot = angle & (Angles - 1);
-    Angle& a = angles_[slot];
-    if (a.worked)
-        return a;
-    constexpr int None = 1 << 29; // far beyond any surface, with room to add a centre
-    Span* rows = Rows(slot);
-    std::fill(rows, rows + rowsPerAngle_, Span{None, -None});
-    // One picture column further is (c, s) further on the device, one row
-    // further (-s, c); each picture pixel's square spans these around its
-    // top-left corner.
-    const double c = game::CosAngle(angle) * scale_;
-    const double s = game::SinAngle(angle) * scale_;
-    constexpr double Margin = 0.25;
-    const double squareLeft = std::min(0.0, c) + std::min(0.0, -s) - Margin;
-    const double squareRight = std::max(0.0, c) + std::max(0.0, -s) + Margin;
-    const double squareTop = std::min(0.0, s) + std::min(0.0, c) - Margin;
-    const double squareBottom = std::max(0.0, s) + std::max(0.0, c) + Margin;
-    int first = rowsPerAngle_;
-    int last = -1;
-    for (const Pixel p : rim_) {
-        const double a0 = p.column - HalfWidth;
-        const double b0 = p.row - HalfHeight;
-        const double px = a0 * c - b0 * s;
-        const double py = a0 * s + b0 * c;
-        const int left = static_cast<int>(std::floor(px + squareLeft));
-        const int right = static_cast<int>(std::ceil(px + squareRight));
-        const int top = static_cast<int>(std::floor(py + squareTop)) - lowestRow_;
-        const int bottom = static_cast<int>(std::floor(py + squareBottom)) - lowestRow_;
-        for (int i = top; i <= bottom; ++i) {
-            rows[i].left = std::min(rows[i].left, left);
-            rows[i].right = std::max(rows[i].right, right);
-        }
-        first = std::min(first, top);
-        last = std::max(last, bottom);
-    }
-    a = {true, first, last};
-    return a;
-}
-
-} // namespace drawing
-
-namespace drawing {
-
 void ArrowRuns::Reset(const ArrowPicture& picture, double scale) {
     picture_ = &picture;
     scale_ = scale;
     angles_.fill({});
-    for (auto& steps : steps_)
-        steps.fill({});
-    angleRuns_ = {};
-    stepRuns_ = {};
-    // Rows within reach of the centre, as the spans count them.
-    const int reach = static_cast<int>(std::ceil(146 * scale)) + 2;
-    if (reach > std::numeric_limits<std::int16_t>::max() / 2) // beyond a run's reach: sample
+    runs_.reset();
+    starts_.reset();
+    runsRoom_ = runsUsed_ = startsRoom_ = startsUsed_ = 0;
+    // No point of the picture lies farther than its half diagonal (146
+    // pixels) from its centre.
+    reach_ = static_cast<int>(std::ceil(146 * scale)) + 2;
+    if (reach_ > std::numeric_limits<std::int16_t>::max() / 2) // beyond a run's reach: sample
         return;
-    const std::size_t rows = 2 * static_cast<std::size_t>(reach) + 1;
+    const std::size_t rows = 2 * static_cast<std::size_t>(reach_) + 1;
     // The swing's angles, each with room for RunsPerRow runs a row: the
     // game's picture takes under 4 at any angle and scale.
     constexpr std::size_t SwingAngles = 2 * game::AngleLimit + 1;
     constexpr std::size_t RunsPerRow = 5;
-    angleRuns_.Take(SwingAngles * rows * RunsPerRow, SwingAngles * (rows + 1));
-    // A step changes a little at each edge of a run: about as many runs.
-    // Without the memory, every angle is sampled, and every step wiped and
-    // drawn.
-    stepRuns_.Take(2 * SwingAngles * rows * RunsPerRow, 2 * SwingAngles * (rows + 1));
-}
-
-void ArrowRuns::RunTable::Take(std::size_t runCount, std::size_t startCount) {
+    const std::size_t runCount = SwingAngles * rows * RunsPerRow;
+    const std::size_t startCount = SwingAngles * (rows + 1);
     // Not make_unique, which would fill the room with zeros and so take it.
+    // Without the memory, every angle is sampled.
     // NOLINTBEGIN(modernize-make-unique)
-    runs.reset(new (std::nothrow) Run[runCount]);
-    starts.reset(new (std::nothrow) std::uint32_t[startCount]);
+    runs_.reset(new (std::nothrow) Run[runCount]);
+    starts_.reset(new (std::nothrow) std::uint32_t[startCount]);
     // NOLINTEND(modernize-make-unique)
-    if (!runs || !starts) {
-        *this = {};
-        return;
-    }
-    runsRoom = runCount;
-    startsRoom = startCount;
-}
-
-// One arrow's runs in device row v, clipped to its box, taken left to right,
-// each as the pixels [left, right) of one colour.
-class ArrowRuns::RowRuns {
-public:
-    RowRuns() = default;
-    RowRuns(const Run* run, const Run* end, int centreU, const PixelRect& box)
-        : run_(run)
-        , end_(end)
-        , centreU_(centreU)
-        , clipLeft_(box.left)
-        , clipRight_(box.right) {
-        Next();
-    }
-    bool Done() const { return left == None; }
-    // Moves on to the next run with pixels left in the box.
-    void Next() {
-        for (; run_ != end_; ++run_) {
-            left = std::max(clipLeft_, centreU_ + run_->left);
-            right = std::min(clipRight_, centreU_ + run_->left + run_->length);
-            if (left < right) {
-                colour = run_->colour;
-                ++run_;
-                return;
-            }
-        }
-        left = right = None;
-    }
-
-    static constexpr int None = 1 << 30; // right of every pixel
-    int left = None;
-    int right = None;
-    std::uint32_t colour = 0;
-
-private:
-    const Run* run_ = nullptr;
-    const Run* end_ = nullptr;
-    int centreU_ = 0;
-    int clipLeft_ = 0;
-    int clipRight_ = 0;
-};
-
-ArrowRuns::RowRuns ArrowRuns::InRow(const Angle& a, int centreU, int centreV, const PixelRect& box,
-                                    int v) const {
-    const int r = v - centreV - a.firstRow;
-    if (v < box.top || v >= box.bottom || r < 0 || r >= a.rows)
-        return {};
-    const std::uint32_t* starts = angleRuns_.starts.get() + a.starts;
-    return {angleRuns_.runs.get() + starts[r], angleRuns_.runs.get() + starts[r + 1], centreU, box};
-}
-
-void ArrowRuns::Prepare(int x, int y, int angle, ArrowSpans& spans) {
-    if (!Of(x, y, angle, spans) || !Held(x, y, angle - 1))
-        return;
-    constexpr int Far = 1 << 28;
-    const PixelView anywhere{nullptr, Far, Far, 0};
-    const PixelRect box = ArrowBounds(anywhere, x, y, angle, scale_);
-    const PixelRect before = ArrowBounds(anywhere, x, y, angle - 1, scale_);
-    // Clear of the top and left edges, as a step is only taken there.
-    if (box.left > 0 && box.top > 0 && before.left > 0 && before.top > 0) {
-        StepOf(x, y, angle - 1, angle, before, box);
-        StepOf(x, y, angle, angle - 1, box, before);
+    if (runs_ && starts_) {
+        runsRoom_ = runCount;
+        startsRoom_ = startCount;
     }
 }
 
-const ArrowRuns::StepRuns* ArrowRuns::StepOf(int x, int y, int from, int to,
-                                             const PixelRect& boxFrom, const PixelRect& boxTo) {
-    StepRuns& step = steps_[static_cast<std::size_t>(from & (Angles - 1))][to > from ? 0 : 1];
-    if (step.worked)
-        return &step;
-    if (!stepRuns_.runs)
-        return nullptr;
-    const Angle& a = *Held(x, y, from);
-    const Angle& b = *Held(x, y, to);
-    const int centreU = static_cast<int>(std::floor(x * scale_));
-    const int centreV = static_cast<int>(std::floor(y * scale_));
-    // The rows an arrow holds runs in within its box, as a rectangle one
-    // pixel wide.
-    const auto rowsOf = [centreV](const Angle& runs, const PixelRect& box) {
-        const PixelRect held{0, centreV + runs.firstRow, 1, centreV + runs.firstRow + runs.rows};
-        return held.Intersected({0, box.top, 1, box.bottom});
-    };
-    const PixelRect rows = rowsOf(a, boxFrom).United(rowsOf(b, boxTo));
-    if (stepRuns_.startsRoom - stepRuns_.startsUsed < static_cast<std::size_t>(rows.Height()) + 1)
-        return nullptr;
-    const std::size_t startsFrom = stepRuns_.startsUsed;
-    bool fits = true;
-    // Adds the pixels [left, right) of the row to its runs, as one with the
-    // run before where that one ends there with the same colour.
-    const auto add = [&](std::size_t rowStart, int left, int right, std::uint32_t colour) {
-        left -= centreU;
-        right -= centreU;
-        if (stepRuns_.runsUsed > rowStart) {
-            Run& last = stepRuns_.runs[stepRuns_.runsUsed - 1];
-            if (last.left + last.length == left && last.colour == colour) {
-                last.length = static_cast<std::uint16_t>(right - last.left);
-                return;
-            }
-        }
-        fits = fits && stepRuns_.Add({static_cast<std::int16_t>(left),
-                                      static_cast<std::uint16_t>(right - left), colour});
-    };
-    for (int v = rows.top; v < rows.bottom && fits; ++v) {
-        const std::size_t rowStart = stepRuns_.runsUsed;
-        stepRuns_.StartRow(); // room for the rows' starts is there: see above
-        RowRuns o = InRow(a, centreU, centreV, boxFrom, v);
-        RowRuns n = InRow(b, centreU, centreV, boxTo, v);
-        // Along the row, from one run's edge to the next: where only the old
-        // arrow was, the board comes back; where the new one is, its colour
-        // goes in, unless the old one left that very colour there.
-        while (!o.Done() || !n.Done()) {
-            if (o.left < n.left) {
-                const int end = std::min(o.right, n.left);
-                add(rowStart, o.left, end, BoardBack);
-                o.left = end;
-                if (o.left == o.right)
-                    o.Next();
-            } else if (n.left < o.left) {
-                const int end = std::min(n.right, o.left);
-                add(rowStart, n.left, end, n.colour);
-                n.left = end;
-                if (n.left == n.right)
-                    n.Next();
-            } else {
-                const int end = std::min(o.right, n.right);
-                if (o.colour != n.colour)
-                    add(rowStart, n.left, end, n.colour);
-                o.left = n.left = end;
-                if (o.left == o.right)
-                    o.Next();
-                if (n.left == n.right)
-                    n.Next();
-            }
-        }
-    }
-    if (!fits) { // no room left: this step and any other new one are wiped and drawn
-        stepRuns_.Fill();
-        return nullptr;
-    }
-    stepRuns_.StartRow(); // the end of the last row
-    step = {true, rows.top - centreV, rows.Height(), startsFrom};
-    return &step;
+bool ArrowRuns::AddRun(const Run& run) {
+    if (runsUsed_ == runsRoom_)
+        return false;
+    runs_[runsUsed_++] = run;
+    return true;
 }
 
-PixelRect ArrowRuns::DrawSampled(const PixelView& view, int x, int y, int angle,
-                                 ArrowSpans& spans) {
-    return DrawArrow(view, x, y, angle, *picture_, spans, scale_);
+bool ArrowRuns::StartRow() {
+    if (startsUsed_ == startsRoom_)
+        return false;
+    starts_[startsUsed_++] = static_cast<std::uint32_t>(runsUsed_);
+    return true;
 }
 
-bool ArrowRuns::Holds(int x, int y, int angle) const {
-    return Held(x, y, angle) != nullptr;
+void ArrowRuns::Prepare(int x, int y, int angle) {
+    WorkOut(x, y, angle);
 }
 
 const ArrowRuns::Angle* ArrowRuns::Held(int x, int y, int angle) const {
@@ -494,58 +259,46 @@ const ArrowRuns::Angle* ArrowRuns::Held(int x, int y, int angle) const {
     return a.worked && a.phaseX == sampler.PhaseX() && a.phaseY == sampler.PhaseY() ? &a : nullptr;
 }
 
-const ArrowRuns::Angle* ArrowRuns::Of(int x, int y, int angle, ArrowSpans& spans) {
-    constexpr int Far = 1 << 28;
-    const PixelView anywhere{nullptr, Far, Far, 0};
-    const Sampler sampler(anywhere, x, y, angle, scale_);
+const ArrowRuns::Angle* ArrowRuns::WorkOut(int x, int y, int angle) {
     Angle& a = angles_[static_cast<std::size_t>(angle & (Angles - 1))];
-    if (a.worked)
-        return a.phaseX == sampler.PhaseX() && a.phaseY == sampler.PhaseY() ? &a : nullptr;
-    if (!angleRuns_.runs)
-        return nullptr;
-    const std::size_t startsFrom = angleRuns_.startsUsed;
+    if (a.worked || !runs_)
+        return Held(x, y, angle);
+    // Every row within reach of the centre, as if the surface went on for
+    // ever: the sampler keeps to the pixels that fall inside the picture.
+    constexpr int Far = 1 << 28;
+    const Sampler sampler({nullptr, Far, Far, 0}, x, y, angle, scale_);
+    const int centreU = sampler.CentreU();
+    const std::size_t runsFrom = runsUsed_;
+    const std::size_t startsFrom = startsUsed_;
     bool fits = true;
-    int firstRow = 0;
-    int nextRow = 0;                          // the row after the last one given its start
-    const auto startRowsUpTo = [&](int row) { // rows before `row` end here
-        for (; nextRow <= row && fits; ++nextRow)
-            fits = angleRuns_.StartRow();
-    };
-    spans.Visit(x, y, angle, {-Far, -Far, Far, Far}, [&](int v, int left, int right) {
-        const int row = v - sampler.CentreV();
-        if (angleRuns_.startsUsed == startsFrom)
-            firstRow = nextRow = row;
-        startRowsUpTo(row);
+    for (int r = -reach_; r <= reach_ && fits; ++r) {
+        fits = StartRow();
         // The run being sampled: the pixels come one after the other.
         Run open{0, 0, 0};
         const auto close = [&] {
-            if (open.length == 0 || !fits)
-                return;
-            fits = angleRuns_.Add(open);
+            if (open.length > 0 && fits)
+                fits = AddRun(open);
             open.length = 0;
         };
-        sampler.Each(v, left, right, *picture_, [&](int u, std::uint32_t colour) {
-            if (open.length > 0 && colour == open.colour) {
-                ++open.length;
-                return;
-            }
-            close();
-            if (colour)
-                open = {static_cast<std::int16_t>(u - sampler.CentreU()), 1, colour};
-        });
+        sampler.Each(sampler.CentreV() + r, centreU - reach_, centreU + reach_ + 1, *picture_,
+                     [&](int u, std::uint32_t colour) {
+                         if (open.length > 0 && colour == open.colour) {
+                             ++open.length;
+                             return;
+                         }
+                         close();
+                         if (colour)
+                             open = {static_cast<std::int16_t>(u - centreU), 1, colour};
+                     });
         close();
-    });
-    startRowsUpTo(nextRow); // the end of the last row
-    if (!fits) {            // no room left: this angle and any other new one are sampled
-        angleRuns_.Fill();
+    }
+    fits = fits && StartRow(); // the end of the last row
+    if (!fits) {               // no room left: this angle and any other new one are sampled
+        runsRoom_ = runsUsed_ = runsFrom;
+        startsRoom_ = startsUsed_ = startsFrom;
         return nullptr;
     }
-    a = {true,
-         sampler.PhaseX(),
-         sampler.PhaseY(),
-         firstRow,
-         static_cast<int>(angleRuns_.startsUsed - startsFrom) - 1,
-         startsFrom};
+    a = {true, sampler.PhaseX(), sampler.PhaseY(), -reach_, 2 * reach_ + 1, startsFrom};
     return &a;
 }
 

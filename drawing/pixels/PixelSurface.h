@@ -14,33 +14,11 @@
 
 namespace drawing {
 
-// Memory for a surface: a big one on the system's large pages where it offers
-// them. A tick touches a few hundred rows of the surface and of its cached
-// board, each row on a page of its own with small pages on a wide window:
-// finding the pages then costs more than the pixels.
-void* AllocateSurfaceMemory(std::size_t bytes);
-void FreeSurfaceMemory(void* memory, std::size_t bytes);
-
-template <class T> struct SurfaceAllocator {
-    using value_type = T;
-    SurfaceAllocator() = default;
-    template <class U> explicit SurfaceAllocator(const SurfaceAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateSurfaceMemory(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) { FreeSurfaceMemory(p, n * sizeof(T)); }
-    bool operator==(const SurfaceAllocator&) const = default;
-};
-using SurfacePixels = std::vector<std::uint32_t, SurfaceAllocator<std::uint32_t>>;
-
 // The back surface: a buffer at device pixels that persists from frame to
 // frame, and the board in its two forms. It remembers which pixels changed
 // since the last present, so that presenting can copy only those: as one
 // rectangle, or band by band of rows, where a turned arrow leaves much less
 // than its box.
-//
-// A tick draws the tick form, then one arrow over it. Wiping the last arrow
-// off waits for that next arrow, so that only the pixels that differ between
-// the two are written: whatever reads the pixels first (View, Data, Image,
-// what changed) finishes the wipe, so nothing ever sees it waiting.
 class PixelSurface {
 public:
     // The largest side a surface may have, as a graphics card limits its
@@ -71,24 +49,11 @@ public:
         return runs_.Follows(picture, scale_) && runs_.Holds(x, y, angle);
     }
 
-    PixelView View() {
-        Settle();
-        return Pixels();
-    }
+    PixelView View() { return Pixels(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
     double Scale() const { return scale_; }
-    const std::uint32_t* Data() {
-        Settle();
-        return pixels_.data();
-    }
-    // Finishes a wipe that waits for the next arrow: every pixel is then as
-    // drawn. What reads the pixels here calls it; one that reads them
-    // through memory of its own (a QImage over them) calls it first.
-    void Settle() {
-        if (wipePending_)
-            WipeArrows();
-    }
+    const std::uint32_t* Data() const { return pixels_.data(); }
 
     // The device pixels changed since the last call, and forgets them.
     PixelRect TakeChanged();
@@ -102,15 +67,11 @@ public:
     // that form's pixels (the surface's size, without the arrows), else null.
     // A front end that shows the arrows apart from the board puts the form
     // once and then, each frame, only the box of the arrows over it.
-    const std::uint32_t* BoardUnderArrows() {
-        Settle();
+    const std::uint32_t* BoardUnderArrows() const {
         return onTickBoard_ ? tickBoard_.data() : nullptr;
     }
     // The box of the arrows drawn over that form since it was last restored.
-    PixelRect ArrowsBox() {
-        Settle();
-        return onTickBoard_ ? coveredSinceTickBoard_ : PixelRect{};
-    }
+    PixelRect ArrowsBox() const { return onTickBoard_ ? coveredSinceTickBoard_ : PixelRect{}; }
     // Changes whenever the cached tick form is drawn again.
     unsigned BoardVersion() const { return tickBoardVersion_; }
 
@@ -122,8 +83,8 @@ private:
     void PaintBoard(const PixelView& view, game::BoardForm form,
                     const std::array<std::string, game::TargetCount>& names, int clientWidth,
                     LabelPainter& labels) const;
-    void Changed(const PixelRect& rect);
-    // The arrows' runs and spans follow this picture at the surface's scale.
+    void MarkChanged(const PixelRect& rect);
+    // The arrows' runs follow this picture at the surface's scale.
     void FollowPicture(const ArrowPicture& picture);
     // Takes the changed pixels of rows that come top down, as drawing an
     // arrow or wiping one off gives them, and adds them to their bands a
@@ -162,33 +123,28 @@ private:
         PixelRect rows_;
     };
 
-    SurfacePixels pixels_;
+    std::vector<std::uint32_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1.0;
     PixelRect changed_;            // the box of all that changed
     std::vector<PixelRect> bands_; // and what changed in each band of rows
 
-    SurfacePixels tickBoard_;
-    // The one colour of each of its rows, 0 where a row has more (see
-    // ArrowRuns::Under).
-    std::vector<std::uint32_t> tickBoardRowColours_;
+    std::vector<std::uint32_t> tickBoard_;
     int tickBoardWidth_ = -1;
     std::array<std::string, game::TargetCount> tickBoardNames_;
     unsigned tickBoardVersion_ = 0;
     // While the surface holds the cached tick form plus arrows only, true,
-    // with the part the arrows covered: the next tick form restores that part,
-    // run by run for the arrows it remembers (a tick draws one), the whole box
-    // beyond them.
+    // with the box the arrows covered: the next tick form restores the runs of
+    // the one arrow a tick draws, and that box where there were more.
     bool onTickBoard_ = false;
     PixelRect coveredSinceTickBoard_;
-    std::array<ArrowRuns::Placed, 4> arrowsSinceTickBoard_{};
-    std::size_t arrowCount_ = 0; // beyond the array's size: restore the box
-    // The tick form was asked for over one arrow, whose wipe waits for the
-    // next arrow (see above).
-    bool wipePending_ = false;
+    struct Placed {
+        int x, y, angle;
+    };
+    Placed lastArrow_{};
+    int arrowCount_ = 0;
 
-    ArrowSpans spans_;
     ArrowRuns runs_;
 };
 

@@ -60,10 +60,7 @@ public:
     }
 
     // The surface's pixels, as drawn; null when it does not exist.
-    const QImage& Image() {
-        pixels_.Settle();
-        return image_;
-    }
+    const QImage& Image() const { return image_; }
     double Scale() const { return pixels_.Scale(); }
     // The logical rectangle holding every pixel changed since the last call.
     QRect TakeChanged() { return Logical(TakeChangedPixels()); }

@@ -418,21 +418,22 @@ TEST_F(Arrow, RunsLoseNoPixelOfTheWholeBox) {
     }
 }
 
-// The runs of every angle of a whole turn, where a picture pixel covers one
-// device pixel, part of two, and five: an arrow drawn over them is the arrow
-// drawn over its whole box.
-TEST_F(Arrow, RunsHoldTheArrowAtEveryAngle) {
+// The runs of every angle of the swing, where a picture pixel covers one
+// device pixel, part of two, and five: an arrow drawn from them is the arrow
+// sampled over its whole box.
+TEST_F(Arrow, RunsHoldTheArrowAtEveryAngleOfTheSwing) {
     for (const double scale : {1.0, 1.5, 2.25}) {
-        ArrowSpans spans;
-        spans.Reset(picture, scale);
+        ArrowRuns runs;
+        runs.Reset(picture, scale);
         const int side = DeviceLength(300, scale);
-        for (int angle = 0; angle < 256; ++angle) {
+        for (int angle = -game::AngleLimit; angle <= game::AngleLimit; ++angle) {
             SCOPED_TRACE("scale " + std::to_string(scale) + " angle " + std::to_string(angle));
-            Canvas runs(side, side, Background);
+            Canvas fromRuns(side, side, Background);
             Canvas box(side, side, Background);
-            drawing::DrawArrow(runs.View(), 150, 150, angle, picture, spans, scale);
+            runs.Draw(fromRuns.View(), 150, 150, angle, [](int, int, int) {});
+            ASSERT_TRUE(runs.Holds(150, 150, angle));
             drawing::DrawArrow(box.View(), 150, 150, angle, picture, scale);
-            ASSERT_EQ(runs.pixels, box.pixels);
+            ASSERT_EQ(fromRuns.pixels, box.pixels);
         }
     }
 }

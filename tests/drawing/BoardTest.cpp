@@ -167,10 +167,10 @@ TEST_F(Board, TickFormFollowsTheTargetsAndTheSize) {
 }
 
 TEST_F(Board, EachTickFormWipesThePreviousArrows) {
-    // Only the runs the arrows covered are restored from the cached board:
-    // the result must still be the whole clean board, frame after frame, at
+    // Over one arrow, only its runs are restored from the cached board: the
+    // result must still be the whole clean board, frame after frame, at
     // every scale, with arrows across the surface's edges, and with more
-    // arrows between two tick forms than the surface remembers one by one.
+    // arrows between two tick forms than the one the surface remembers.
     const auto picture = ArrowFromFile();
     for (const double scale : {1.0, 2.0, 1.5}) {
         SCOPED_TRACE(scale);
@@ -334,10 +334,10 @@ TEST_F(Board, ChangedBandsHoldEveryChangedPixelAndLittleElse) {
 }
 
 TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
-    // A tick writes only the pixels where the last arrow and the next one
-    // differ. The frame must be exactly the tick form with the next arrow,
-    // as a surface that never held the last one draws it, and every pixel
-    // that changed must be presented.
+    // A tick gives the board back over the last arrow's runs only, and draws
+    // the next one. The frame must be exactly the tick form with the next
+    // arrow, as a surface that never held the last one draws it, and every
+    // pixel that changed must be presented.
     const auto picture = ArrowFromFile();
     struct Arrow {
         int x, y, angle;
