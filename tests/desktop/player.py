@@ -17,6 +17,7 @@ MAIN_SIZE = (688, 450)
 CAPTION = "Tambrelune"
 BOX = "Vortamise"
 CONFIRMATION = "Confirmation"
+CAPTION_LIMIT = 80
 SPEEDS = ["Très lente", "Lente", "Moyenne", "Rapide", "Très rapide"]
 
 
@@ -56,6 +57,14 @@ class Player:
             # The game's windows live on Xwayland, whose screen is weston's
             # output: their places there are their places in the picture.
             self.screen = screen.X11Screen(session.xwayland())
+        elif session.kind == "kwin-wayland":
+            self.screen = screen.KWinScreen(os.path.join(session.out, "kwin.log"), session.x)
+        elif session.kind == "mutter-wayland":
+            # The boxes' captions, told apart by width: "Vortamise" is some
+            # 70 pixels wide in the bar's bold font, "Confirmation" some 90.
+            self.screen = screen.PixelScreen(session.x, *session.output_size, MAIN_SIZE,
+                                             {WELCOME_SIZE[0]: CAPTION, SPEED_SIZE[0]: CAPTION},
+                                             (CAPTION_LIMIT, BOX, CONFIRMATION))
         else:
             self.screen = screen.WestonScreen(session.wayland_env, session.x)
 
