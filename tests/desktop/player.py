@@ -17,7 +17,6 @@ MAIN_SIZE = (688, 450)
 CAPTION = "Tambrelune"
 BOX = "Vortamise"
 CONFIRMATION = "Confirmation"
-CAPTION_LIMIT = 80
 SPEEDS = ["Très lente", "Lente", "Moyenne", "Rapide", "Très rapide"]
 
 
@@ -60,11 +59,12 @@ class Player:
         elif session.kind == "kwin-wayland":
             self.screen = screen.KWinScreen(os.path.join(session.out, "kwin.log"), session.x)
         elif session.kind == "mutter-wayland":
-            # The boxes' captions, told apart by width: "Vortamise" is some
-            # 70 pixels wide in the bar's bold font, "Confirmation" some 90.
+            # The boxes' captions, told apart by width: "Vortamise" is 68
+            # pixels wide in the active bar's bold, 57 in the inactive one's
+            # regular weight; "Confirmation" 86 and 71.
             self.screen = screen.PixelScreen(session.x, *session.output_size, MAIN_SIZE,
                                              {WELCOME_SIZE[0]: CAPTION, SPEED_SIZE[0]: CAPTION},
-                                             (CAPTION_LIMIT, BOX, CONFIRMATION))
+                                             (77, 64, BOX, CONFIRMATION))
         else:
             self.screen = screen.WestonScreen(session.wayland_env, session.x)
 

@@ -223,7 +223,10 @@ class PixelScreen:
         self.width, self.height = width, height
         self.main_size = main_size
         self.dialogs = dialogs  # {client width: title} of the dialogs
-        self.titles = titles  # (caption width limit, narrower title, wider title) of the boxes
+        # The boxes' two titles, told apart by the caption's width: (the
+        # limit in bold, the limit in the inactive caption's regular weight,
+        # the narrower title, the wider one).
+        self.titles = titles
         self.seen = {}  # (title, frame) of each window of the last look: its number
         self.numbered = 0
 
@@ -289,8 +292,8 @@ class PixelScreen:
             if w in self.dialogs:
                 title = self.dialogs[w]
             else:
-                limit, narrow, wide = self.titles
-                title = wide if ink > limit else narrow
+                bold, regular, narrow, wide = self.titles
+                title = wide if ink > (bold if active else regular) else narrow
             window = Window(None, title, x1, y + 1, w, h, (x1, top, x2, bottom), "own")
             window.active, window.ink = active, ink
             result.append(window)
