@@ -48,6 +48,15 @@ class Player:
             # The game's windows live on Xwayland, whose screen is weston's
             # output: their places there are their places in the picture.
             self.screen = screen.X11Screen(session.xwayland())
+        elif session.kind == "kwin-wayland":
+            self.screen = screen.KWinScreen(os.path.join(session.out, "kwin.log"), session.x)
+        elif session.kind == "mutter-wayland":
+            # The boxes' captions, told apart by width: "Vortamise" is 68
+            # pixels wide in the active bar's bold, 57 in the inactive one's
+            # regular weight; "Confirmation" 86 and 71.
+            self.screen = screen.PixelScreen(session.x, *session.output_size, MAIN_SIZE,
+                                             {WELCOME_SIZE[0]: CAPTION, SPEED_SIZE[0]: CAPTION},
+                                             (77, 64, BOX, CONFIRMATION))
         else:
             self.screen = screen.WestonScreen(session.wayland_env, session.x)
 

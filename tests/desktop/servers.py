@@ -1,7 +1,7 @@
 """Display servers started for one session and stopped with it: Xvfb on a
-free display number, a window manager (openbox or xfwm4) or weston on top
-of it; or KDE's or GNOME's compositor alone, headless, with its Xwayland;
-and the game itself. Every process is started in its own process
+free display number, a window manager (openbox or xfwm4), weston, or KDE's
+or GNOME's compositor nested on top of it; or KDE's or GNOME's compositor
+alone, headless, with its Xwayland; and the game itself. Every process is started in its own process
 group and ended by its id; should the session itself be killed (a test
 time-out), the kernel ends them too."""
 
@@ -92,6 +92,21 @@ class Processes:
 # The desktops' own compositors, run headless on a virtual screen of their
 # own, with the game as an X client of the Xwayland they start.
 COMPOSITORS = {"kwin-xwayland": "kwin", "mutter-xwayland": "mutter"}
+# The same compositors nested in a window of Xvfb, with the game as their
+# Wayland client: keys typed on Xvfb reach them through their window, and
+# what they show is in Xvfb's pixels, as with weston.
+NESTED = {"kwin-wayland": "kwin", "mutter-wayland": "mutter"}
+# The KWin script that reports where each window is.
+KWIN_WINDOWS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "kwin_windows.qml")
+
+
+def _kwin_copy(runtime):
+    """Debian's kwin_wayland carries a file capability that a sandbox may
+    refuse to grant at exec: a plain copy of it runs anywhere. The copy keeps
+    the name, which kwin checks before it loads its own platform plugin."""
+    binary = os.path.join(runtime, "kwin_wayland")
+    shutil.copy(shutil.which("kwin_wayland"), binary)
+    return binary
 
 
 def _children_named(pid, name):
@@ -182,6 +197,8 @@ class Session:
             self.env = dict(env, QT_QPA_PLATFORM="xcb")
         elif self.kind in ("weston", "xwayland"):
             self._start_weston(env, xwayland=self.kind == "xwayland")
+        elif self.kind in NESTED:
+            self._start_nested(NESTED[self.kind], env)
         else:
             raise ValueError(self.kind)
 
@@ -190,10 +207,7 @@ class Session:
         self._start_dbus(env)
         socket = "wayland-tambrelune"
         if compositor == "kwin":
-            # Debian's kwin_wayland carries a file capability that a sandbox
-            # may refuse to grant at exec: a plain copy of it runs anywhere.
-            binary = os.path.join(self.runtime, "kwin_wayland")
-            shutil.copy(shutil.which("kwin_wayland"), binary)
+            binary = _kwin_copy(self.runtime)
             # QPainter compositing: without a GPU, GL would be software GL.
             cenv = dict(env, KWIN_COMPOSE="Q")
             args = [binary, "--virtual", "--width", str(self.width), "--height", str(self.height),
@@ -217,6 +231,50 @@ class Session:
         self.x = wait_until(lambda: self._open_rootless(), 20, "Xwayland to answer")
         self.env = dict(env, WAYLAND_DISPLAY=socket, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
                         **xenv)
+
+    def _start_nested(self, compositor, env):
+        self._start_dbus(env)
+        socket = "wayland-tambrelune"
+        width, height = self.output_size = (self.width - 80, self.height - 64)
+        if compositor == "kwin":
+            # QPainter compositing: without a GPU, GL would be software GL.
+            # The window script's lines are warnings, which Debian's Qt logs.
+            cenv = dict(env, KWIN_COMPOSE="Q")
+            args = [_kwin_copy(self.runtime), "--x11-display", self.display, "--width", str(width),
+                    "--height", str(height), "--socket", socket, "--no-lockscreen",
+                    "--no-global-shortcuts"]
+            title = r"KDE Wayland Compositor"
+        else:
+            cenv = dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}")
+            args = ["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display", socket]
+            title = r"mutter"
+        self.procs.start(compositor, args, cenv)
+        wait_until(lambda: os.path.exists(os.path.join(self.runtime, socket)), 20,
+                   f"{compositor}'s socket")
+        self.output_window = wait_until(lambda: self._output_window(title), 20,
+                                        f"{compositor}'s output window")
+        self.x.focus(self.output_window)
+        self.park_pointer()
+        if compositor == "kwin":
+            wait_until(lambda: self._kwin_script(env), 20, "kwin to run the window script")
+        wenv = dict(env, WAYLAND_DISPLAY=socket)
+        wenv.pop("DISPLAY")
+        self.wayland_env = wenv
+        self.env = dict(wenv, QT_QPA_PLATFORM="wayland")
+
+    def _output_window(self, title):
+        out = subprocess.run(["xwininfo", "-display", self.display, "-root", "-children"],
+                             capture_output=True, text=True).stdout
+        m = re.search(r"(0x[0-9a-f]+) \"" + title, out)
+        return int(m.group(1), 16) if m else None
+
+    def _kwin_script(self, env):
+        def call(method, *args):
+            return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
+                                   "/Scripting", "org.kde.kwin.Scripting." + method, *args],
+                                  env=env, capture_output=True, text=True).returncode == 0
+        return call("loadDeclarativeScript", "string:" + KWIN_WINDOWS, "string:tambrelune") \
+            and call("start")
 
     def _open_rootless(self):
         try:
@@ -308,7 +366,8 @@ class Session:
         goes past an edge. A move to the top left corner and then to the
         bottom right one clamps weston's pointer against both edges, which
         lines the two up again wherever it was."""
-        if self.kind in COMPOSITORS:
+        if self.kind in COMPOSITORS or self.kind in NESTED:
+            # Nested, the corner lies outside the compositor's window.
             self.x.move_pointer(self.width - 1, self.height - 1)
         elif self.kind in ("weston", "xwayland"):
             self.x.move_pointer(0, 0)

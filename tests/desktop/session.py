@@ -9,7 +9,8 @@ the keyboard, and checks what shows on the screen.
 SERVER is openbox or xfwm4 (Xvfb with that window manager), weston (the game
 on Wayland), xwayland (the game on weston's Xwayland), kwin-xwayland or
 mutter-xwayland (the game on the Xwayland of KDE's or GNOME's compositor,
-each headless on a virtual screen) or density (Xvfb and openbox at
+each headless on a virtual screen), kwin-wayland or mutter-wayland (the game
+on Wayland, the compositor nested in Xvfb) or density (Xvfb and openbox at
 2560x1600, the game scaled x2 and x1.5). One run starts the
 servers, plays one scripted session and stops everything; screenshots and
 logs land in DIR. The board's geometry, the arrow's flights and the
@@ -130,14 +131,30 @@ def title_bar_buttons(p, window):
     return found, caption
 
 
+# The servers where the game is a Wayland client and draws its title bars.
+WAYLAND = {"weston", "kwin-wayland", "mutter-wayland"}
+
+
 def check_decorations(p, window, kind, what):
     """Dialogs: a caption and no buttons; boxes: a close box at most; the
     main window: minimise, maximise and close."""
-    if p.s.kind != "weston":
+    if p.s.kind not in WAYLAND:
         check_x11_decorations(p, window, kind, what)
         return
-    shown, caption = title_bar_buttons(p, window)
     allowed = ALLOWED_BUTTONS[kind]
+    if window.decoration == "compositor":
+        # kwin's own title bar, with the buttons kwin says it offers.
+        ok = window.offers == allowed if kind == "main" else window.offers <= allowed
+        p.checks.check(f"{what}: the compositor's title bar offers {sorted(allowed)}"
+                       + ("" if kind == "main" else " at most"), ok,
+                       f"offers {sorted(window.offers)}")
+        return
+    if window.offers is not None:
+        # No button of kwin's shows on a bar the game draws, but its window
+        # menu and shortcuts offer what it lists.
+        print(f"[{p.s.kind}] {what}: the compositor offers {sorted(window.offers)} "
+              "beyond the title bar", flush=True)
+    shown, caption = title_bar_buttons(p, window)
     if shown is None:
         p.checks.check(f"{what} has a title bar", False, "the window shows none")
     elif kind == "main":
@@ -218,7 +235,8 @@ def start_of_game(p):
 # Where the display server places a box itself, wherever the game asks:
 # weston puts each new window at a place of its own choosing, on Wayland and
 # on its Xwayland alike.
-PLACES_BOXES_ITSELF = {"weston", "xwayland"}
+# mutter, with the game on Wayland, puts each box beside the main window.
+PLACES_BOXES_ITSELF = {"weston", "xwayland", "mutter-wayland"}
 
 
 def check_over_main(p, box, what):
@@ -645,6 +663,8 @@ TOOLS = {
     "density": ["Xvfb", "openbox", "xprop"],
     "kwin-xwayland": ["kwin_wayland", "dbus-daemon", "Xwayland", "xprop", "xdotool"],
     "mutter-xwayland": ["mutter", "dbus-daemon", "Xwayland", "xprop", "xdotool"],
+    "kwin-wayland": ["Xvfb", "kwin_wayland", "dbus-daemon", "dbus-send", "xwininfo"],
+    "mutter-wayland": ["Xvfb", "mutter", "dbus-daemon", "xwininfo"],
 }
 
 
