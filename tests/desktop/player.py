@@ -54,9 +54,11 @@ class Player:
             # The boxes' captions, told apart by width: "Vortamise" is 68
             # pixels wide in the active bar's bold, 57 in the inactive one's
             # regular weight; "Confirmation" 86 and 71.
-            self.screen = screen.PixelScreen(session.x, *session.output_size, MAIN_SIZE,
-                                             {WELCOME_SIZE[0]: CAPTION, SPEED_SIZE[0]: CAPTION},
-                                             (77, 64, BOX, CONFIRMATION))
+            b = game_board
+            self.screen = screen.PixelScreen(session.x, *session.output_size, b.main_size,
+                                             {b.welcome_size[0]: b.caption,
+                                              b.speed_size[0]: b.caption},
+                                             (77, 64, b.box, b.confirmation))
         else:
             self.screen = screen.WestonScreen(session.wayland_env, session.x)
 
