@@ -14,6 +14,7 @@
 //   result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
 
 #include "DrawArea.h"
+#include "FrameProtocol.h"
 #include "FrameTimer.h"
 #include "ScriptedPlayer.h"
 #include "Startup.h"
@@ -23,8 +24,6 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <optional>
@@ -39,18 +38,6 @@ constexpr int PollMs = 10;
 // A window manager under load may leave the window unfocused after a box
 // closes; a player would click on it, the benchmark asks again this often.
 constexpr int ActivateAgainMs = 1000;
-
-double ProcessCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-void Say(const char* line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
 
 } // namespace
 

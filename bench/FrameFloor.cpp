@@ -11,6 +11,7 @@
 // With --no-present it wakes as often and asks for nothing to be painted.
 
 #include "DesignData.h"
+#include "FrameProtocol.h"
 #include "Game.h"
 
 #include <QBackingStore>
@@ -21,8 +22,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
@@ -31,18 +30,6 @@ namespace {
 constexpr int SettleMs = 1000;
 constexpr int PollMs = 100;
 constexpr int Side = 16;
-
-double ProcessCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-void Say(const char* line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
 
 // A window with its backing store and nothing else: no widgets, no style,
 // no accessibility. A frame paints the square into the store and sends that

@@ -183,26 +183,12 @@ class Display:
 
     def grab(self, left, top, width, height):
         """The screen's pixels in a rectangle, or None if it is off screen."""
-        image = _xlib.XGetImage(self._dpy, self.root, left, top, width, height, AllPlanes, ZPixmap)
-        if not image:
-            return None
-        try:
-            im = image.contents
-            if im.bits_per_pixel != 32:
-                raise RuntimeError("the suite expects a 24-bit screen stored in 32-bit pixels")
-            size = im.bytes_per_line * im.height
-            data = bytearray(ctypes.string_at(im.data, size))
-            # The unused byte is not always zero; make colour matching exact.
-            data[3::4] = bytes(len(data) // 4)
-            if im.bytes_per_line != width * 4:
-                data = b"".join(data[y * im.bytes_per_line:y * im.bytes_per_line + width * 4]
-                                for y in range(height))
-            return Image(left, top, width, height, bytes(data))
-        finally:
-            _xlib.XDestroyImage(image)
+        data = self.grab_window(self.root, left, top, width, height)
+        return Image(left, top, width, height, data) if data is not None else None
 
     def grab_window(self, window, left, top, width, height):
-        """Pixels of one window, in its own coordinates, or None."""
+        """Pixels of one window (or the root), in its own coordinates, as
+        32-bit rows, or None."""
         image = _xlib.XGetImage(self._dpy, window, left, top, width, height, AllPlanes, ZPixmap)
         if not image:
             return None
@@ -211,6 +197,7 @@ class Display:
             if im.bits_per_pixel != 32:
                 raise RuntimeError("the suite expects a 24-bit screen stored in 32-bit pixels")
             data = bytearray(ctypes.string_at(im.data, im.bytes_per_line * im.height))
+            # The unused byte is not always zero; make colour matching exact.
             data[3::4] = bytes(len(data) // 4)
             if im.bytes_per_line != width * 4:
                 data = b"".join(data[y * im.bytes_per_line:y * im.bytes_per_line + width * 4]
