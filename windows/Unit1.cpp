@@ -189,8 +189,16 @@ void TForm1::BringBackTheOpenBox() {
         return;
     if (box->isMinimized())
         box->showNormal();
-    box->raise();
-    box->activateWindow();
+    // Once the main window's activation is handled: Qt then moves the focus
+    // into it, and on Wayland each move asks the compositor, a round trip
+    // away, to activate the main window. Asked first, the box would lose to
+    // those requests (mutter then even maps a new box without the keyboard).
+    QTimer::singleShot(0, box, [box] {
+        if (QApplication::activeModalWidget() != box || box->isActiveWindow())
+            return;
+        box->raise();
+        box->activateWindow();
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
