@@ -1,8 +1,9 @@
 #!/bin/bash
 # Measures the game as a player runs it, under Xvfb with openbox:
 #  - time from launch to the first window's map, and peak memory at that map,
-#    each against a Qt program that only shows one empty window, in paired
-#    rounds: the programs take turns, in an order that turns round each
+#    each against a Qt program that only shows one empty window, and the same
+#    window with a line of text (what any first window with words costs), in
+#    paired rounds: the programs take turns, in an order that turns round each
 #    round, and each figure is the median of the rounds' own ratios, with
 #    their range (ROUNDS, 201 unless set: a round takes a tenth of a second,
 #    and on a busy machine single rounds range over a third or more);
@@ -36,7 +37,8 @@ now_ms() { date +%s%3N; }
 startup() { # program, window title
     "$build/bench/first_map" "$1" 2>/dev/null
 }
-programs=("$build/bench/minimal_window|Minimal|empty window" "$build/windows/tambrelune|Tambrelune|game")
+programs=("$build/bench/minimal_window|Minimal|empty window" "$build/bench/text_window|Minimal|window with a line of text"
+    "$build/windows/tambrelune|Tambrelune|game")
 for dir in "${@:2}"; do
     programs+=("$(cd "$dir" && pwd)/windows/tambrelune|Tambrelune|game [$dir]")
 done
@@ -96,9 +98,10 @@ if [[ $parts == *,startup,* ]]; then
             for (i = 2; i <= count; i++)
                 printf "  %s: %.1f ms, %d kB; start-up %s the %s, memory %s\n", names[i], t[names[i]],
                     mem[names[i]], against("ms", names[i], base), base, against("kb", names[i], base)
-            for (i = 3; i <= count; i++)
-                printf "  game against %s: start-up %s, memory %s\n", names[i],
-                    against("ms", names[2], names[i]), against("kb", names[2], names[i])
+            for (i = 2; i <= count; i++)
+                if (i != 3)
+                    printf "  game against %s: start-up %s, memory %s\n", names[i],
+                        against("ms", names[3], names[i]), against("kb", names[3], names[i])
         }' "$runs"
 fi
 
