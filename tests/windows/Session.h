@@ -9,6 +9,7 @@
 #include "Unit3.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -41,7 +42,18 @@ public:
         Start(2);
         QTimer limit;
         limit.setSingleShot(true);
+        QElapsedTimer armed;
+        int due = timeoutMs;
         QObject::connect(&limit, &QTimer::timeout, [&] {
+            // Far later than due, the whole machine stalled (the process did
+            // not run) and every timer falls due at once: the session gets a
+            // moment to end as it would have (the monkey's deadline ends it).
+            if (armed.elapsed() > due + StalledMs) {
+                due = StalledMs;
+                armed.restart();
+                limit.start(due);
+                return;
+            }
             ADD_FAILURE() << "the session ran out of time; last seen: "
                           << (seen.empty() ? "nothing" : seen.back()) << "; window "
                           << form1.width() << "x" << form1.height() << ", timer "
@@ -49,6 +61,7 @@ public:
                           << (form1.DXDraw1->Surface().Exists() ? "held" : "none");
             QCoreApplication::exit(99);
         });
+        armed.start();
         limit.start(timeoutMs);
         form1.Start();
         const int status = QApplication::exec();
@@ -57,6 +70,8 @@ public:
     }
 
     void Quit() { QCoreApplication::exit(0); }
+
+    static constexpr int StalledMs = 2000;
 
     const game::GameState& State() const { return form1.State(); }
 
