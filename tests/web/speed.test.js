@@ -157,13 +157,8 @@ test('every speed ticks 1000 / interval times a second, or once a frame on a slo
     await player.newGame(speeds.tresLente);
     await player.answer(await player.dialog());
     for (const speed of Object.values(speeds)) {
-      if (speed !== speeds.tresLente) {
-        await page.click('#button1');
-        await player.dialog();
-        await page.click(`input[name=speed][value="${speed}"]`);
-        await page.click('#speed-ok');
-        await player.noDialog();
-      }
+      if (speed !== speeds.tresLente)
+        await player.changeSpeed(speed);
       await player.frames(10);
       await assertTicksAtItsRate(page, speed);
     }

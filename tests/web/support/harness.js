@@ -308,6 +308,15 @@ export class Player {
     await this.page.keyboard.press('Enter');
   }
 
+  // Mid-game, as a player changes it: "Changer la vitesse", a choice, OK.
+  async changeSpeed(speed) {
+    await this.page.click('#button1');
+    await this.dialog();
+    await this.page.click(`input[name=speed][value="${speed}"]`);
+    await this.page.click('#speed-ok');
+    await this.noDialog();
+  }
+
   async text(id) {
     return this.page.$eval(`#${id}`, (e) => e.textContent);
   }

@@ -15,7 +15,7 @@
 // baselines, round after round.
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
-import { openGame, setUp, speeds, startServer } from './harness.js';
+import { game, openGame, setUp, speeds, startServer } from './harness.js';
 
 // RUNS=3 takes the medians of 3 runs; SIZES='[[1920,1080,2]]' measures the
 // tick's cost at those sizes alone (width, height, density); PARTS='tick-cost'
@@ -358,19 +358,13 @@ async function tickRates(env) {
   const { page } = player;
   await player.newGame(speeds.tresLente);
   await player.answer(await player.dialog());
-  const names = ['Très lente (100 ms)', 'Lente (50 ms)', 'Moyenne (25 ms)', 'Rapide (10 ms)',
-    'Très rapide (1 ms)'];
-  for (const speed of [0, 1, 2, 3, 4]) {
-    if (speed > 0) {
-      await page.click('#button1');
-      await player.dialog();
-      await page.click(`input[name=speed][value="${speed}"]`);
-      await page.click('#speed-ok');
-      await player.noDialog();
-    }
+  for (const [speed, { name, interval }] of game.speeds.entries()) {
+    if (speed > 0)
+      await player.changeSpeed(speed);
     await player.frames(10);
     const { ticks, frames } = await rates(page);
-    console.log(`  ${names[speed].padEnd(20)} ${ticks.toFixed(1).padStart(5)} ticks/s, ` +
+    const label = `${name} (${interval} ms)`;
+    console.log(`  ${label.padEnd(20)} ${ticks.toFixed(1).padStart(5)} ticks/s, ` +
       `${frames.toFixed(1)} frames/s`);
   }
   await player.close();
