@@ -3,13 +3,14 @@
 // compiled natively, as the desktop program has them, so that no test writes
 // a rule again.
 //
-//   reference --rules
+//   reference --rules [SETFILE]
 //
 // Prints on stdout, as JSON, what the game decides whatever the window: the
 // captions, the targets' names and definitions in their start order, the
 // first game's questions with the message that asks each, the messages after
 // each failed try (out and wrong), the speeds with their intervals and the
-// one the speed dialog selects, and the main window's client size.
+// one the speed dialog selects, and the main window's client size. With a
+// teacher's set file, the targets and the questions are the set's.
 //
 //   reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]
 //
@@ -31,6 +32,7 @@
 #include "Geometry.h"
 #include "MainWindow.h"
 #include "PixelSurface.h"
+#include "TeacherSet.h"
 
 #include <cstdio>
 #include <fstream>
@@ -158,9 +160,10 @@ std::string QuotedList(const std::vector<std::string>& texts) {
 // The messages after each of a new game's first question's failed tries, the
 // arrow launched every time at an angle that `aimed` picks for the targets as
 // they stand.
-template <typename Aimed> std::vector<std::string> FailedTries(Aimed&& aimed) {
+template <typename Aimed>
+std::vector<std::string> FailedTries(const game::GameState& start, Aimed&& aimed) {
     SizedWindow window(game::design::ClientWidth, game::design::ClientHeight);
-    game::GameState state;
+    game::GameState state = start;
     game::NewGame(state, window);
     game::incr(state, window);
     window.messages.clear();
@@ -188,7 +191,7 @@ template <typename Wanted> int AngleReaching(const SizedWindow& window, Wanted&&
 }
 
 // What the game decides whatever the window's size (see the top of the file).
-std::string Rules() {
+std::string Rules(const game::GameState& start) {
     std::ostringstream rules;
     rules << "{\"client\": [" << game::design::ClientWidth << ", " << game::design::ClientHeight
           << R"(], "captions": {"main": )" << Quoted(game::text::MainCaption)
@@ -209,7 +212,6 @@ std::string Rules() {
           << ", \"speedChoices\": [" << group.left << ", " << group.top << ", " << group.width
           << ", " << group.height << "]}";
 
-    const game::GameState start;
     rules << ", \"targets\": " << JsonList(game::TargetCount, [&](std::size_t k) {
         return "{\"name\": " + Quoted(start.TargetNames[k]) +
                ", \"definition\": " + Quoted(start.TargetDefinitions[k]) + "}";
@@ -217,7 +219,7 @@ std::string Rules() {
 
     // The first game of a run: its deck comes out of the first shuffle.
     SizedWindow window(game::design::ClientWidth, game::design::ClientHeight);
-    game::GameState state;
+    game::GameState state = start;
     game::NewGame(state, window);
     std::vector<std::pair<std::string, std::string>> questions;
     for (int q = 1; q <= game::QuestionCount; ++q) {
@@ -237,8 +239,8 @@ std::string Rules() {
         const int k = aim::TargetFor(s, false);
         return AngleReaching(w, [k](int reached) { return reached == k; });
     };
-    rules << ", \"afterOut\": " << QuotedList(FailedTries(out))
-          << ", \"afterWrong\": " << QuotedList(FailedTries(wrong))
+    rules << ", \"afterOut\": " << QuotedList(FailedTries(start, out))
+          << ", \"afterWrong\": " << QuotedList(FailedTries(start, wrong))
           << ", \"right\": " << Quoted(game::text::Right);
 
     const auto speed = [](std::size_t choice) {
@@ -253,12 +255,24 @@ std::string Rules() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--rules") {
-        std::fputs(Rules().c_str(), stdout);
+    if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--rules") {
+        game::GameState start;
+        if (argc == 3) {
+            std::ifstream in(argv[2], std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            const auto reading = game::ReadSet(text);
+            if (!reading.Set) {
+                std::fprintf(stderr, "reference: %s: %s\n", argv[2],
+                             reading.Faults.front().Message.c_str());
+                return 1;
+            }
+            game::UseSet(*reading.Set, start);
+        }
+        std::fputs(Rules(start).c_str(), stdout);
         return 0;
     }
     if (argc < 6) {
-        std::fprintf(stderr, "usage: reference --rules\n"
+        std::fprintf(stderr, "usage: reference --rules [SETFILE]\n"
                              "       reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]\n");
         return 2;
     }
