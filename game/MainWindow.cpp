@@ -23,6 +23,12 @@ void ChangeSpeed(GameWindow& window) {
     window.SetTimerEnabled(true);
 }
 
+void MainWindow::UseSet(const TeacherSet& set) {
+    game::UseSet(set, state_);
+    setTitle_ = set.Title;
+    setVoice_ = set.Voice;
+}
+
 void MainWindow::Start() {
     FormShow();
     if (!ended_)

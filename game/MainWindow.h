@@ -3,6 +3,7 @@
 #include "DesignData.h"
 #include "Game.h"
 #include "GameState.h"
+#include "TeacherSet.h"
 
 #include <array>
 #include <cstdint>
@@ -39,6 +40,13 @@ class MainWindow : public GameWindow {
 public:
     const GameState& State() const { return state_; }
     bool Ended() const { return ended_; }
+
+    // Plays a teacher's words instead of the book's; before Start.
+    void UseSet(const TeacherSet& set);
+    // The set's title, empty for the book's own words.
+    const std::string& SetTitle() const { return setTitle_; }
+    // Whether the set asks for the voice from the start.
+    bool SetAsksForVoice() const { return setVoice_; }
 
     // Start-up's first half: the new game, then the window shows.
     void Start();
@@ -106,6 +114,8 @@ private:
     void Describe();
 
     std::string definition_;
+    std::string setTitle_;
+    bool setVoice_ = false;
     int speedChoice_ = 0;
     bool ended_ = false;
 };

@@ -1,5 +1,6 @@
 #include "Aim.h"
 #include "FakeWindow.h"
+#include "TeacherSet.h"
 
 #include <gtest/gtest.h>
 
@@ -241,4 +242,33 @@ TEST(WholeGame, RandomGamesKeepTheCountersInRange) {
         ASSERT_LE(score, 20);
     }
     RecordProperty("ticks", std::to_string(ticks));
+}
+
+// A teacher's set changes the words only: the first game asks its questions
+// in the set's order, each box reads "Vise la " and the question in lower
+// case, and a perfect game still scores 20.
+TEST(WholeGame, ATeachersSetPlaysItsOwnWordsByTheSameRules) {
+    const auto reading = ReadSet("Titre : Les parties d'une plante\n"
+                                 "Racine = Partie qui puise l'eau dans le sol\n"
+                                 "Tige = Partie qui porte les feuilles\n"
+                                 "Feuille = Partie qui capte la lumière\n"
+                                 "Fleur = Partie qui devient un fruit\n"
+                                 "Fruit = Partie qui protège les graines\n"
+                                 "Graine = Partie qui devient un fruit\n"
+                                 "? Partie qui puise l'eau dans le sol\n"
+                                 "? Partie qui capte la lumière\n"
+                                 "? Partie qui devient un fruit\n"
+                                 "? Partie qui porte les feuilles\n");
+    ASSERT_TRUE(reading.Set);
+    Player player;
+    UseSet(*reading.Set, player.state);
+    player.plan.assign(4, Shot::Right);
+    player.Play();
+    EXPECT_EQ(player.Messages(),
+              (Ops{"message Vise la partie qui puise l'eau dans le sol !", "message Juste !",
+                   "message Vise la partie qui capte la lumière !", "message Juste !",
+                   "message Vise la partie qui devient un fruit !", "message Juste !",
+                   "message Vise la partie qui porte les feuilles !", "message Juste !",
+                   EndQuestion(20)}));
+    EXPECT_EQ(player.state.Score, 20);
 }
