@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "Spoken.h"
+
 #include <chrono>
 
 namespace game {
@@ -27,6 +29,29 @@ void MainWindow::UseSet(const TeacherSet& set) {
     game::UseSet(set, state_);
     setTitle_ = set.Title;
     setVoice_ = set.Voice;
+    voiceOn_ = voiceOn_ || set.Voice;
+}
+
+void MainWindow::ReadAloud() {
+    voiceOn_ = true;
+    if (!definition_.empty())
+        Speak(SpokenText(definition_));
+}
+
+void MainWindow::SetVoice(bool on) {
+    if (!on)
+        Hush();
+    voiceOn_ = on;
+}
+
+void MainWindow::Say(const std::string& sentence) {
+    if (voiceOn_)
+        Speak(sentence);
+}
+
+void MainWindow::Hush() {
+    if (voiceOn_)
+        StopSpeaking();
 }
 
 void MainWindow::Start() {
@@ -74,12 +99,20 @@ void MainWindow::incr() {
 }
 
 void MainWindow::ShowMessage(const std::string& text) {
-    if (!ended_)
-        ShowMessageBox(text);
+    if (ended_)
+        return;
+    Say(SpokenText(text));
+    ShowMessageBox(text);
+    Hush();
 }
 
 EndChoice MainWindow::AskEndOfGame(const std::string& text) {
-    return ended_ ? EndChoice::Abandon : AskEndOfGameBox(text);
+    if (ended_)
+        return EndChoice::Abandon;
+    Say(SpokenText(text));
+    const EndChoice choice = AskEndOfGameBox(text);
+    Hush();
+    return choice;
 }
 
 void MainWindow::SetDefinitionLabel(const std::string& text) {
@@ -102,13 +135,21 @@ void MainWindow::SetTimerEnabled(bool enabled) {
 }
 
 void MainWindow::ShowWelcomeDialog() {
-    if (!ended_)
-        ShowWelcome();
+    if (ended_)
+        return;
+    if (setVoice_)
+        Say(SpokenWelcome());
+    ShowWelcome();
+    Hush();
 }
 
 int MainWindow::ShowSpeedDialog() {
-    if (!ended_)
-        speedChoice_ = ShowSpeed();
+    if (ended_)
+        return speedChoice_;
+    if (setVoice_)
+        Say(SpokenSpeedQuestion());
+    speedChoice_ = ShowSpeed();
+    Hush();
     return speedChoice_;
 }
 

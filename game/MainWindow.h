@@ -48,6 +48,14 @@ public:
     // Whether the set asks for the voice from the start.
     bool SetAsksForVoice() const { return setVoice_; }
 
+    // The voice is off until the player first asks for it (or the set does);
+    // from then on each box is said as it opens, and stops when it closes.
+    // L, or a click on the definition: says the definition, the voice on.
+    void ReadAloud();
+    // The page's speaker control.
+    void SetVoice(bool on);
+    bool VoiceOn() const { return voiceOn_; }
+
     // Start-up's first half: the new game, then the window shows.
     void Start();
     // Start-up's second half, once the window is on screen.
@@ -107,15 +115,22 @@ protected:
     virtual void ClearSurface() = 0;
     // Stops the front end for good: nothing of the game runs again.
     virtual void Quit() = 0;
+    // Says a sentence, cutting short the one being said; a front end without
+    // speech says nothing.
+    virtual void Speak(const std::string& /*sentence*/) {}
+    virtual void StopSpeaking() {}
 
     GameState state_;
 
 private:
     void Describe();
+    void Say(const std::string& sentence);
+    void Hush();
 
     std::string definition_;
     std::string setTitle_;
     bool setVoice_ = false;
+    bool voiceOn_ = false;
     int speedChoice_ = 0;
     bool ended_ = false;
 };

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "Spoken.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,8 @@ protected:
     }
     void ClearSurface() override { ops.emplace_back("black"); }
     void Quit() override { ops.emplace_back("quit"); }
+    void Speak(const std::string& sentence) override { ops.push_back("say " + sentence); }
+    void StopSpeaking() override { ops.emplace_back("hush"); }
 };
 
 const std::string FirstDefinition = "Liste des écrits publiés sur le même sujet";
@@ -174,6 +177,58 @@ TEST(MainWindow, TheDescriptionFollowsTheTargetsToTheNextGame) {
     window.DrawBoard(BoardForm::QuestionStart);
     EXPECT_NE(window.description, first);
     EXPECT_EQ(window.description, BoardDescription(FirstDefinition, window.State().TargetNames));
+}
+
+// The voice stays silent until the player asks (L, or a click on the
+// definition); from then on each box is said as it opens and hushed when it
+// closes, and a new sentence replaces the one being said.
+TEST(MainWindow, TheVoiceSpeaksOnlyOnceAskedAndEachBoxInTurn) {
+    RecordingFrontEnd window;
+    window.Start();
+    window.InitializeSurface();
+    window.ShowMessage("Juste !");
+    EXPECT_FALSE(Has(window.ops, "hush"));
+    window.ops.clear();
+
+    window.ReadAloud();
+    window.ShowMessage(std::string(text::Wrong) + AttemptText(2));
+    window.AskEndOfGame("Fini !\nScore final : -3/20\nMaintenant que voulez-vous faire ?");
+    window.ReadAloud();
+    EXPECT_EQ(window.ops,
+              (Ops{"say " + FirstDefinition, "say Faux ! deuxième essai",
+                   "message Faux !\n2ème essai ...", "hush",
+                   "say Fini ! Score final : moins trois sur vingt. Maintenant que "
+                   "voulez-vous faire ?",
+                   "ask Fini !\nScore final : -3/20\nMaintenant que voulez-vous faire ?", "hush",
+                   "say " + FirstDefinition}));
+
+    // The page's speaker control turns it off again, mid-sentence.
+    window.ops.clear();
+    window.SetVoice(false);
+    window.ShowMessage("Juste !");
+    EXPECT_EQ(window.ops, (Ops{"hush", "message Juste !"}));
+}
+
+// A set that asks for the voice has it from the start, the welcome and the
+// speed dialogs said too; the player's own asking does not say them.
+TEST(MainWindow, ASetThatAsksForTheVoiceSaysTheDialogsToo) {
+    for (const bool voice : {true, false}) {
+        RecordingFrontEnd window;
+        TeacherSet set;
+        set.Names = window.State().TargetNames;
+        set.Definitions = window.State().TargetDefinitions;
+        std::copy(window.State().Definitions.begin() + 1, window.State().Definitions.end(),
+                  set.Questions.begin());
+        set.Voice = voice;
+        window.UseSet(set);
+        if (!voice)
+            window.ReadAloud();
+        window.ops.clear();
+        window.FormShow();
+        EXPECT_EQ(Has(window.ops, "say " + SpokenWelcome()), voice);
+        EXPECT_EQ(Has(window.ops, "say " + SpokenSpeedQuestion()), voice);
+        EXPECT_TRUE(window.VoiceOn());
+    }
 }
 
 // More than half the travel up launches: on the desktop's joystick axis
