@@ -1,10 +1,13 @@
 #pragma once
 
-#include "BackSurface.h"
+#include "PixelSurface.h"
 #include "Platform.h"
+
+#include <QImage>
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 // The drawing area: owns the back surface and shows it, unscaled, at its top
@@ -27,7 +30,9 @@ public:
     void SetPresenting(bool presenting) { presenting_ = presenting; }
     void FillBlack();
 
-    drawing::BackSurface& Surface() { return surface_; }
+    drawing::PixelSurface& Surface() { return surface_; }
+    // The surface's pixels as Qt paints them.
+    const QImage& Image() const { return image_; }
 
     // Called when the surface cannot be had again after a resize (the window
     // tells the player).
@@ -49,14 +54,12 @@ private:
     bool RecreateOrSay();
 
     // On X11, small frames go to the screen without Qt's painting.
-    bool PutStraight();
+    bool PutStraight(const drawing::Frame& frame);
 
-    drawing::BackSurface surface_;
+    drawing::PixelSurface surface_;
+    QImage image_; // sharing the surface's pixels
     platform::Presenter presenter_;
-    // What the frame being presented changed, kept from frame to frame so
-    // that presenting allocates nothing.
-    std::vector<drawing::PixelRect> changed_;
-    std::vector<QRect> rects_;
+    std::vector<QRect> rects_; // kept from frame to frame: presenting allocates nothing
     bool initialized_ = false;
     bool presenting_ = true;
 };

@@ -275,5 +275,5 @@ bool TForm1::SwingPrepared() const {
 
 void TForm1::DrawArrow(int x, int y, int angle) {
     if (fleche_)
-        DXDraw1->Surface().DrawArrow(x, y, angle, *fleche_);
+        DXDraw1->Surface().DrawArrowAt(x, y, angle, *fleche_);
 }

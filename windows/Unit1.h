@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BackSurface.h"
 #include "DrawArea.h"
 #include "FrameTimer.h"
 #include "LaunchInput.h"
 #include "MainWindow.h"
+#include "QtDrawing.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -78,7 +78,7 @@ protected:
     void PlaceSpeedButton(int left) override { Button1->move(left, Button1->y()); }
     void EnableTimer(bool enabled) override { DXTimer1->SetEnabled(enabled); }
     void PaintBoard(game::BoardForm form) override {
-        DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth());
+        DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth(), labels_);
     }
     bool CreateSurface() override { return DXDraw1->Initialize(); }
     void ClearSurface() override { DXDraw1->FillBlack(); }
@@ -98,6 +98,7 @@ private:
 
     Foreground* foreground_;
     std::optional<drawing::ArrowPicture> fleche_;
+    drawing::QtLabels labels_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
     QTimer* prepare_;

@@ -194,8 +194,8 @@ private:
 
 } // namespace
 
-PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
-                    double scale) {
+PixelRect DrawTurnedArrow(const PixelView& view, int x, int y, int angle,
+                          const ArrowPicture& picture, double scale) {
     const Sampler sampler(view, x, y, angle, scale);
     const PixelRect& box = sampler.Box();
     for (int v = box.top; v < box.bottom; ++v)

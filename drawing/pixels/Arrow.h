@@ -54,7 +54,7 @@ public:
         return picture_ == &picture && scale_ == scale;
     }
 
-    // Draws the arrow as DrawArrow does and calls changed(v, left, right) for
+    // Draws the arrow as DrawTurnedArrow does and calls changed(v, left, right) for
     // the pixels [left, right) of each row v it may have changed. Returns the
     // box it visited.
     template <class Changed>
@@ -125,8 +125,8 @@ private:
 // floor(144 - dx sin + dy cos), dx and dy its logical distance from the
 // centre (nearest pixel, white transparent). Steps along each row in 16.16
 // fixed point. Returns the box it visited.
-PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
-                    double scale = 1.0);
+PixelRect DrawTurnedArrow(const PixelView& view, int x, int y, int angle,
+                          const ArrowPicture& picture, double scale = 1.0);
 
 // The logical coordinate a device pixel samples the picture at: its top-left
 // corner, as a logical pixel's. At scale 1 that is the pixel's own coordinate.
@@ -153,7 +153,7 @@ PixelRect ArrowRuns::Draw(const PixelView& view, int x, int y, int angle, Change
     const PixelRect box = ArrowBounds(view, x, y, angle, scale_);
     const Angle* a = WorkOut(x, y, angle);
     if (!a) {
-        DrawArrow(view, x, y, angle, *picture_, scale_);
+        DrawTurnedArrow(view, x, y, angle, *picture_, scale_);
         for (int v = box.top; v < box.bottom; ++v)
             changed(v, box.left, box.right);
         return box;

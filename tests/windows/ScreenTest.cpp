@@ -24,7 +24,7 @@ QImage OnScreen(TForm1& form) {
 }
 
 QImage Surface(TForm1& form) {
-    QImage image = form.DXDraw1->Surface().Image().copy();
+    QImage image = form.DXDraw1->Image().copy();
     image.setDevicePixelRatio(1);
     return image;
 }

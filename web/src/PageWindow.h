@@ -39,7 +39,7 @@ public:
     void PlaceScoreLabel(int left) override { page::PlaceScore(left); }
     void SetTimerInterval(int milliseconds) override { pacer_.SetInterval(milliseconds); }
     bool CanDraw() override;
-    void DrawArrow(int x, int y, int angle) override { surface_.DrawArrow(x, y, angle, fleche_); }
+    void DrawArrow(int x, int y, int angle) override { surface_.DrawArrowAt(x, y, angle, fleche_); }
     void Present() override;
     // A finger held on the board counts as the launch key held: the page's
     // own launch, which the desktop does not have.
@@ -109,10 +109,9 @@ private:
     // The version of the tick form that the board's canvas shows, if it
     // shows that form rather than the surface as it stood.
     std::optional<unsigned> boardShown_;
-    drawing::PixelRect arrowsShown_;               // the arrows' box on their canvas
-    drawing::PixelRect arrowsPlace_;               // where that canvas lies on the board
-    std::vector<drawing::PixelRect> changedBands_; // what changed, band by band of rows
-    std::vector<int> bandRects_;                   // and as the page takes it
+    drawing::PixelRect arrowsShown_; // the arrows' box on their canvas
+    drawing::PixelRect arrowsPlace_; // where that canvas lies on the board
+    std::vector<int> bandRects_;     // what changed, as the page takes it
     int clientWidth_;
     int clientHeight_;
     double scale_;
