@@ -57,8 +57,8 @@ void TickFormWithArrow(benchmark::State& state) {
 
 // The pixels a tick itself writes while the arrow swings, on a maximised
 // 1280 x 791 window at x 1 and x 2: the last arrow wiped off and the next one
-// drawn, nothing presented, the swing worked out beforehand as the game does
-// while its first box waits. Between two ticks of the game, 25 ms apart, the
+// drawn, nothing presented, the swing drawn once beforehand as after the
+// first swing. Between two ticks of the game, 25 ms apart, the
 // processor's caches go to other work: with the second argument 1, each tick
 // starts from memory that has left them, as in the game.
 void TickPixels(benchmark::State& state) {
@@ -72,7 +72,7 @@ void TickPixels(benchmark::State& state) {
     constexpr int X = 644;
     constexpr int Y = 791 + 84 - 200;
     for (int a = -game::AngleLimit; a <= game::AngleLimit; ++a)
-        surface.PrepareArrow(X, Y, a, picture);
+        surface.DrawArrowAt(X, Y, a, picture);
     int angle = -64, step = 1;
     for (auto _ : state) {
         if (cold) {

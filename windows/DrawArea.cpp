@@ -28,11 +28,7 @@ bool DrawArea::Create() {
     const bool made =
         surface_.Create(std::max(1, width()), std::max(1, height()), devicePixelRatioF());
     image_ = drawing::ImageOf(surface_);
-    if (!made)
-        return false;
-    if (onCreated)
-        onCreated();
-    return true;
+    return made;
 }
 
 bool DrawArea::CanDraw() {

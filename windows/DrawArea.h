@@ -37,15 +37,13 @@ public:
     // Called when the surface cannot be had again after a resize (the window
     // tells the player).
     std::function<void()> onResizeFailed;
-    // Called each time a surface has been created.
-    std::function<void()> onCreated;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The surface at the area's size and density, as onCreated hears.
+    // The surface at the area's size and density.
     bool Create();
     // The same, repainted.
     bool Recreate();

@@ -15,7 +15,6 @@
 
 class Foreground;
 class QFrame;
-class QTimer;
 class TForm2;
 class TForm3;
 
@@ -42,10 +41,6 @@ public:
 
     // Activation places the panel and gives the speed button the keyboard.
     void FormActivate();
-
-    // Whether every angle of the aiming arrow's swing, about where it swings
-    // in the window as it is now, is worked out ahead on the surface.
-    bool SwingPrepared() const;
 
     // What the game asks of the window, and where the desktop shows it.
     void PlaceScoreLabel(int left) override { Label2->move(left, Label2->y()); }
@@ -90,19 +85,12 @@ private:
     void LayOut();
     void ComeBackToFront();
     void BringBackTheOpenBox();
-    // Works out, a few angles at a time while nothing else is due, what
-    // drawing the aiming arrow will need at each angle of its swing, on the
-    // surface just created: the first swing's ticks then cost what the later
-    // ones do.
-    void PrepareSwing();
 
     Foreground* foreground_;
     std::optional<drawing::ArrowPicture> fleche_;
     drawing::QtLabels labels_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
-    QTimer* prepare_;
-    int nextAngle_ = 0; // the next angle of the swing to prepare
     bool surfaceRequested_ = false;
     bool activated_ = false;
 };

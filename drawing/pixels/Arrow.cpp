@@ -248,10 +248,6 @@ bool ArrowRuns::StartRow() {
     return true;
 }
 
-void ArrowRuns::Prepare(int x, int y, int angle) {
-    WorkOut(x, y, angle);
-}
-
 const ArrowRuns::Angle* ArrowRuns::Held(int x, int y, int angle) const {
     constexpr int Far = 1 << 28;
     const Sampler sampler({nullptr, Far, Far, 0}, x, y, angle, scale_);

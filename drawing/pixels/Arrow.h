@@ -66,9 +66,6 @@ public:
     bool Wipe(const PixelView& view, const PixelView& board, int x, int y, int angle,
               Changed&& changed) const;
 
-    // Works out the runs of the arrow (x, y, angle) now, as its first drawing
-    // would: drawing it then only fills runs.
-    void Prepare(int x, int y, int angle);
     // Whether runs worked out before hold the arrow (x, y, angle).
     bool Holds(int x, int y, int angle) const { return Held(x, y, angle) != nullptr; }
 

@@ -142,13 +142,6 @@ void PixelSurface::FollowPicture(const ArrowPicture& picture) {
     held_.lone.reset(); // drawn by other runs: its box is restored
 }
 
-void PixelSurface::PrepareArrow(int x, int y, int angle, const ArrowPicture& picture) {
-    if (!Exists() || picture.Empty())
-        return;
-    FollowPicture(picture);
-    runs_.Prepare(x, y, angle);
-}
-
 void PixelSurface::DrawArrowAt(int x, int y, int angle, const ArrowPicture& picture) {
     if (!Exists() || picture.Empty())
         return;

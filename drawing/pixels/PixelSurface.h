@@ -52,12 +52,6 @@ public:
                    int clientWidth, LabelPainter& labels);
     // The picture centred on (x, y), turned by angle (1/256 of a turn, clockwise).
     void DrawArrowAt(int x, int y, int angle, const ArrowPicture& picture);
-    // Works out that arrow's runs without drawing it, so that its first
-    // drawing costs what later ones do.
-    void PrepareArrow(int x, int y, int angle, const ArrowPicture& picture);
-    bool ArrowPrepared(int x, int y, int angle, const ArrowPicture& picture) const {
-        return runs_.Follows(picture, scale_) && runs_.Holds(x, y, angle);
-    }
 
     // What changed since the last call, which it forgets. The bands stay
     // valid until the next call.

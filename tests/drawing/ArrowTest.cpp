@@ -466,37 +466,3 @@ TEST_F(Arrow, AnAngleDrawnAgainElsewhereGivesWhatSamplingGives) {
         ExpectWhatSamplingGives(c.x, c.y, c.angle, c.scale);
     }
 }
-
-// The aiming arrow's angles are worked out ahead of the ticks that draw them.
-// Working one out draws nothing; the arrow drawn afterwards is what sampling
-// gives, from the prepared runs where its centre lies at the same place
-// within its device pixel, sampled where it does not. (A surface keeps the
-// runs of its scale when it is created again: each case takes its own angle.)
-TEST_F(Arrow, APreparedArrowDrawsWhatSamplingGivesAndPreparingDrawsNothing) {
-    struct Case {
-        double scale;
-        int preparedX, preparedY, x, y, angle;
-        bool fromRuns;
-        const char* what;
-    };
-    const Case cases[] = {
-        {1.0, 348, 284, 348, 284, 23, true, "x 1"},
-        {2.0, 348, 284, 348, 284, -64, true, "x 2, lying flat"},
-        {2.0, 348, 284, 5, 200, 40, true, "x 2, elsewhere across the left edge"},
-        {1.5, 350, 200, 348, 284, -17, true, "x 1.5, the centre at the same place in its pixel"},
-        {1.5, 349, 284, 348, 284, -30, false, "x 1.5, the centre elsewhere in its pixel"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reset(688, 400, c.scale);
-        surface.TakeFrame();
-        EXPECT_FALSE(surface.ArrowPrepared(c.x, c.y, c.angle, picture));
-        surface.PrepareArrow(c.preparedX, c.preparedY, c.angle, picture);
-        EXPECT_EQ(Drawn().count, 0);
-        EXPECT_TRUE(surface.TakeFrame().changed.Empty());
-        EXPECT_EQ(surface.ArrowPrepared(c.x, c.y, c.angle, picture), c.fromRuns);
-
-        surface.DrawArrowAt(c.x, c.y, c.angle, picture);
-        ExpectWhatSamplingGives(c.x, c.y, c.angle, c.scale);
-    }
-}

@@ -352,17 +352,16 @@ TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
         const char* what;
         double scale;
         Arrow last, next;
-        bool prepared = false; // both arrows' runs worked out before drawing
-        int earlierWidth = 0;  // the first board drawn had another width
+        int earlierWidth = 0; // the first board drawn had another width
     };
     const Case cases[] = {
         {"a swing step", 1.0, {348, 284, 10}, {348, 284, 11}},
         {"a swing step at x 2", 2.0, {348, 284, -33}, {348, 284, -32}},
-        {"a swing step back at x 2, prepared", 2.0, {348, 284, -32}, {348, 284, -33}, true},
+        {"a swing step back at x 2", 2.0, {348, 284, -32}, {348, 284, -33}},
         {"a swing step at x 2.25", 2.25, {348, 284, 64}, {348, 284, 63}},
-        {"a swing step at x 1.5, prepared", 1.5, {348, 284, 0}, {348, 284, 1}, true},
+        {"a swing step at x 1.5", 1.5, {348, 284, 0}, {348, 284, 1}},
         {"a swing step through a target and its label", 2.0, {292, 200, 0}, {292, 200, 1}},
-        {"the same, once the board has grown", 2.0, {292, 200, 0}, {292, 200, 1}, false, 400},
+        {"the same, once the board has grown", 2.0, {292, 200, 0}, {292, 200, 1}, 400},
         {"a swing step that the bottom edge cuts", 1.0, {348, 380, 5}, {348, 380, 6}},
         {"a swing step that the bottom edge cuts, at x 2", 2.0, {348, 300, -1}, {348, 300, 0}},
         {"a swing step that the left edge cuts", 1.0, {20, 284, 5}, {20, 284, 6}},
@@ -391,10 +390,6 @@ TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
         } else {
             Draw(BoardForm::Tick, 688, 400, c.scale);
         }
-        if (c.prepared)
-            for (int angle = std::min(c.last.angle, c.next.angle);
-                 angle <= std::max(c.last.angle, c.next.angle); ++angle)
-                surface.PrepareArrow(c.last.x, c.last.y, angle, picture);
         surface.DrawArrowAt(c.last.x, c.last.y, c.last.angle, picture);
         bands = TakeBands(surface);
         const auto before = Copy();
