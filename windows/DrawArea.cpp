@@ -56,9 +56,8 @@ void DrawArea::Present() {
 }
 
 bool DrawArea::PutStraight(const drawing::Frame& frame) {
-    // Qt's copy of the window may keep an older frame here: the window
-    // system's repaints are painted from the surface again (see TForm1's
-    // expose filter), never shown from that copy.
+    // Qt's copy of the window then keeps older frames: the window system's
+    // repaints are painted from the surface (TForm1's expose filter).
     QWidget* top = window();
     if (!isVisible() || top->isMinimized())
         return false;

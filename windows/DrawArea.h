@@ -4,15 +4,14 @@
 #include "Platform.h"
 
 #include <QImage>
-
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
 // The drawing area: owns the back surface and shows it, unscaled, at its top
-// left corner. Present copies what changed since the last frame to the
-// screen; every repaint the window system asks for copies what it asks for.
+// left corner. A present shows what the frame changed; a repaint, what the
+// window system asks for.
 class DrawArea : public QWidget {
 public:
     explicit DrawArea(QWidget* parent);
@@ -21,8 +20,8 @@ public:
     // shows. False when it cannot be had.
     bool Initialize();
 
-    // Whether the surface can take a frame. A surface lost after a resize is
-    // re-created here; a re-created surface starts black, on screen too.
+    // Whether the surface can take a frame; one lost after a resize is made
+    // again here, black on screen too.
     bool CanDraw();
 
     void Present();
@@ -34,8 +33,7 @@ public:
     // The surface's pixels as Qt paints them.
     const QImage& Image() const { return image_; }
 
-    // Called when the surface cannot be had again after a resize (the window
-    // tells the player).
+    // Called when the surface cannot be had again after a resize.
     std::function<void()> onResizeFailed;
 
 protected:

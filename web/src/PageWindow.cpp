@@ -10,9 +10,8 @@
 
 namespace {
 
-// The largest box the arrow takes at any angle it aims or flies at, in
-// device pixels. Centred on the arrow, a canvas this large holds the arrow at
-// every angle: while it swings, the arrows' canvas stays where it is.
+// The largest box of the arrow at any angle, in device pixels: centred on it,
+// the arrows' canvas stays where it is while the arrow swings.
 std::pair<int, int> LargestArrowBox(double scale) {
     constexpr int Far = 1024; // logical pixels from every edge: more than the arrow's length
     const int side = static_cast<int>(std::ceil(2 * Far * scale));
@@ -28,11 +27,9 @@ std::pair<int, int> LargestArrowBox(double scale) {
     return {width, height};
 }
 
-// The browser lays an element out in whole CSS pixels: the arrows' canvas
-// shows its pixels one for one only where its place starts and ends on whole
-// CSS pixels. The smallest number of device pixels that makes whole CSS
-// pixels at this scale (2 at a density of 2, 9 at 2.25); 1 where no small
-// number does.
+// The fewest device pixels that make whole CSS pixels at this scale (2 at 2,
+// 9 at 2.25; else 1): the browser lays the arrows' canvas out in whole CSS
+// pixels, and shows it one for one only on them.
 int WholeCssPixels(double scale) {
     for (int device = 1; device <= 64; ++device) {
         const double css = device / scale;

@@ -96,18 +96,15 @@ private:
         pacer_.SetForeground(foreground_ && !askToTurn_);
         WantFrames();
     }
-    // Shows what changed on the surface. While the arrows swing or fly over
-    // the tick form, the board's canvas keeps that form and a canvas of
-    // their own shows the arrows' box; a frame then puts there only the rows
-    // that changed, not the whole board, however large the screen.
+    // Shows what the frame changed. Over the tick form, the board's canvas
+    // keeps that form and the arrows' own canvas takes the rows that changed.
     void PutOnCanvas();
 
     drawing::PixelSurface surface_;
     drawing::ArrowPicture fleche_;
     CanvasLabels labels_;
     game::FramePacer pacer_;
-    // The version of the tick form that the board's canvas shows, if it
-    // shows that form rather than the surface as it stood.
+    // The tick form's version on the board's canvas, if it shows that form.
     std::optional<unsigned> boardShown_;
     drawing::PixelRect arrowsShown_; // the arrows' box on their canvas
     drawing::PixelRect arrowsPlace_; // where that canvas lies on the board
