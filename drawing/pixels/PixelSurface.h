@@ -28,9 +28,9 @@ struct Frame {
     PixelView pixels;                     // the surface as it stands
     const std::uint32_t* board = nullptr; // the tick form without arrows, unless Other
     unsigned boardVersion = 0;            // changes whenever that form is drawn again
-    PixelRect arrows;
-    PixelRect changed;                // the box of every changed pixel
-    std::span<const PixelRect> bands; // the same, band by band of rows, top down
+    PixelRect arrows;                     // the box of the arrows over that form
+    PixelRect changed;                    // the box of every changed pixel
+    std::span<const PixelRect> bands;     // the same, band by band of rows, top down
 };
 
 // The back surface: device pixels kept from frame to frame, with the tick
