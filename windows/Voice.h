@@ -25,6 +25,8 @@ class DispatcherVoice final : public Voice {
 public:
     DispatcherVoice();
     ~DispatcherVoice() override;
+    DispatcherVoice(const DispatcherVoice&) = delete;
+    DispatcherVoice& operator=(const DispatcherVoice&) = delete;
 
     void Say(const std::string& sentence) override;
     void Stop() override;
