@@ -102,3 +102,46 @@ TEST(Voice, AskingSaysTheDefinitionThenEachBoxInTurn) {
         EXPECT_EQ(log, expected);
     }
 }
+
+// Asked at the first question, the voice says every box of a whole game in
+// turn, each as it opens, the end-of-game question too, and hushes each as it
+// closes.
+TEST(Voice, AWholeGameIsSaidBoxByBox) {
+    Session session;
+    session.speed = 4; // Très rapide: the arrow reaches each target soonest
+    Log log;
+    session.form1.UseVoice(std::make_unique<RecordingVoice>(log));
+    session.onModal = [&](QWidget* modal, const std::string& what) {
+        if (session.State().QuestionNo > 0)
+            log.push_back("box " + what);
+        session.Answer(modal);
+    };
+    bool asked = false;
+    session.onPlay = [&] {
+        if (!asked && session.form1.isActiveWindow()) {
+            asked = true;
+            PressL(session.form1);
+        }
+        if (asked)
+            session.LaunchInto(true);
+    };
+    EXPECT_EQ(session.Run(), 0);
+
+    const game::GameState& s = session.State();
+    Log expected{"box message Vise la liste des écrits publiés sur le même sujet !",
+                 "say " + game::SpokenText(s.Definitions[1])};
+    const auto said = [&](const std::string& kind, const std::string& shown) {
+        expected.insert(expected.end(),
+                        {"say " + game::SpokenText(shown), "box " + kind + " " + shown, "hush"});
+    };
+    for (int q = 1; q <= game::QuestionCount; ++q) {
+        said("message", game::text::Right);
+        if (q < game::QuestionCount) {
+            std::string next = s.Definitions[q + 1];
+            next[0] = 'l';
+            said("message", "Vise la " + next + " !");
+        }
+    }
+    said("ask", "Fini !\nScore final : 20/20\nMaintenant que voulez-vous faire ?");
+    EXPECT_EQ(log, expected);
+}
