@@ -33,7 +33,8 @@ public:
         : latest_(latest) {}
 
     void Say(const QString& sentence, int request) {
-        if (request != latest_ || !Ready())
+        // Asked again while the engine was being made: that sentence is stale.
+        if (!Ready() || request != latest_)
             return;
         engine_->stop();
         engine_->say(sentence);
