@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class Foreground;
 class QFrame;
 class TForm2;
 class TForm3;
+class Voice;
 
 // The main window on the desktop: the board, the panel with the definition,
 // the score and the speed button, the frame timer and the launch input, as Qt
@@ -30,6 +32,9 @@ public:
 
     bool Ready() const { return fleche_.has_value(); }
     void UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog);
+    // Speaks through this voice instead of speech-dispatcher's (tests record
+    // what is said).
+    void UseVoice(std::unique_ptr<Voice> voice);
 
     DrawArea* DXDraw1;
     QFrame* Panel1;
@@ -57,6 +62,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // L ("lire") says the definition aloud.
+    void keyPressEvent(QKeyEvent* event) override;
 
     int ClientHeight() const override { return height(); }
     void ShowWindow() override;
@@ -78,6 +85,9 @@ protected:
     bool CreateSurface() override { return DXDraw1->Initialize(); }
     void ClearSurface() override { DXDraw1->FillBlack(); }
     void Quit() override { QCoreApplication::exit(0); }
+    // speech-dispatcher is reached only once the voice is first asked for.
+    void Speak(const std::string& sentence) override;
+    void StopSpeaking() override;
 
 private:
     // A label sized to its text.
@@ -91,6 +101,7 @@ private:
     drawing::QtLabels labels_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
+    std::unique_ptr<Voice> voice_;
     bool surfaceRequested_ = false;
     bool activated_ = false;
 };
