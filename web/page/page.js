@@ -244,12 +244,12 @@ class Voice {
 
   // The speaker control shows whether the game speaks, or that it cannot.
   show(on) {
-    this.#on = on;
+    this.#on = Boolean(on); // the module says 0 or 1
     const label = this.ready ? 'Lire à voix haute' : 'Pas de voix française sur cet appareil';
     this.#speaker.setAttribute('aria-label', label);
     this.#speaker.title = label;
     this.#speaker.setAttribute('aria-disabled', String(!this.ready));
-    this.#speaker.setAttribute('aria-pressed', String(on && this.ready));
+    this.#speaker.setAttribute('aria-pressed', String(this.#on && this.ready));
   }
 
   #choose() {
