@@ -104,7 +104,10 @@ export async function startDispatcher() {
     async close() {
       process.off('exit', stop);
       stop();
+      // One busy with a module may not end on SIGTERM.
+      const late = setTimeout(() => server.kill('SIGKILL'), 3000);
       await ended;
+      clearTimeout(late);
       rmSync(dir, { recursive: true, force: true });
     },
   };
