@@ -21,7 +21,7 @@ class MainWindow {
     (inFront) => this.#window && this.#game._tb_set_foreground(this.#window, inFront));
   #input = new LaunchInput(() => this.#dialogs.open, $('board'));
   #listening = new AbortController();
-  #voice = new Voice($('speaker'), this.#listening.signal);
+  #voice = new Voice(this.#listening.signal);
   #focusBeforeTurn = null; // where the focus was when the game asked to turn the screen
 
   async start() {
@@ -144,25 +144,24 @@ class MainWindow {
       button.setAttribute('aria-pressed', String(document.fullscreenElement !== null)), { signal });
   }
 
-  // L, or a click or a tap on the definition, says it and turns the voice on
-  // (the game says the boxes from then on); the speaker control turns it on
-  // and off. Neither reaches the game while a box is open.
+  // L, or a click or a tap on the definition, says it and turns the voice on;
+  // the speaker control turns it off and on. Not while a box is open.
   #offerVoice(signal) {
-    const shown = () => this.#voice.show(this.#game._tb_voice_on(this.#window));
     const readAloud = () => {
       if (this.#dialogs.open) return;
       this.#game._tb_read_aloud(this.#window);
-      shown();
+      this.#voice.show(true);
     };
-    window.addEventListener('keydown', (event) => {
-      if (event.code === 'KeyL' && !event.repeat && !event.ctrlKey && !event.altKey && !event.metaKey)
-        readAloud();
+    window.addEventListener('keydown', (e) => {
+      if (e.code === 'KeyL' && !e.repeat && !(e.ctrlKey || e.altKey || e.metaKey)) readAloud();
     }, { signal });
     $('label1').addEventListener('click', readAloud, { signal });
     $('speaker').addEventListener('click', () => {
-      if (this.#voice.ready && !this.#dialogs.open)
-        this.#game._tb_set_voice(this.#window, !this.#game._tb_voice_on(this.#window));
-      shown();
+      const on = !this.#voice.on;
+      if (this.#voice.ready && !this.#dialogs.open) {
+        this.#game._tb_set_voice(this.#window, on);
+        this.#voice.show(on);
+      }
       $('button1').focus();
     }, { signal });
   }
@@ -209,20 +208,17 @@ class MainWindow {
   }
 }
 
-// The voice: the browser's own speech (nothing is downloaded), in French, at
-// a pace a young child follows. The game says what to say and when; a new
-// sentence replaces the one being said, and nothing waits for one to end.
+// The voice: the browser's own speech, in French at a young child's pace. The
+// game says what to say and when; a new sentence cuts the last one short.
 class Voice {
   #speech = globalThis.speechSynthesis;
-  #voice = null; // French, the device's own first; null until the browser lists one
-  #on = false;
-  #speaker;
+  #voice = null; // French, the device's own first
+  on = false; // the game's voice, as the page last turned it or heard it speak
 
-  constructor(speaker, signal) {
-    this.#speaker = speaker;
+  constructor(signal) {
     // Chromium lists its voices a moment after they are first asked for.
-    this.#speech?.addEventListener('voiceschanged', () => this.#choose(), { signal });
-    this.#choose();
+    this.#speech?.addEventListener('voiceschanged', () => this.show(this.on), { signal });
+    this.show(false);
   }
 
   get ready() {
@@ -231,32 +227,28 @@ class Voice {
 
   say(sentence) {
     this.show(true);
-    if (!this.#voice) return;
+    if (!this.ready) return;
     this.#speech.cancel();
     const utterance = new SpeechSynthesisUtterance(sentence);
-    Object.assign(utterance, { lang: 'fr-FR', voice: this.#voice, rate: 0.9 });
-    this.#speech.speak(utterance);
+    this.#speech.speak(Object.assign(utterance, { lang: 'fr-FR', voice: this.#voice, rate: 0.9 }));
   }
 
   hush() {
     this.#speech?.cancel();
   }
 
-  // The speaker control shows whether the game speaks, or that it cannot.
+  // The speaker control: whether the game speaks, or that it cannot.
   show(on) {
-    this.#on = Boolean(on); // the module says 0 or 1
-    const label = this.ready ? 'Lire à voix haute' : 'Pas de voix française sur cet appareil';
-    this.#speaker.setAttribute('aria-label', label);
-    this.#speaker.title = label;
-    this.#speaker.setAttribute('aria-disabled', String(!this.ready));
-    this.#speaker.setAttribute('aria-pressed', String(this.#on && this.ready));
-  }
-
-  #choose() {
+    const rank = (v) => (v.localService ? 0 : 2) + (/^fr.fr$/i.test(v.lang) ? 0 : 1);
     const french = (this.#speech?.getVoices() ?? []).filter((v) => /^fr\b/i.test(v.lang));
-    const rank = (v) => (v.localService ? 0 : 2) + (/^fr[-_]fr$/i.test(v.lang) ? 0 : 1);
     this.#voice = french.sort((a, b) => rank(a) - rank(b))[0] ?? null;
-    this.show(this.#on);
+    this.on = on;
+    const label = this.ready ? 'Lire à voix haute' : 'Pas de voix française sur cet appareil';
+    const speaker = $('speaker');
+    speaker.title = label;
+    speaker.setAttribute('aria-label', label);
+    speaker.setAttribute('aria-disabled', !this.ready);
+    speaker.setAttribute('aria-pressed', on && this.ready);
   }
 }
 

@@ -108,10 +108,6 @@ EMSCRIPTEN_KEEPALIVE void tb_set_voice(PageWindow* window, bool on) {
     window->SetVoice(on);
 }
 
-EMSCRIPTEN_KEEPALIVE bool tb_voice_on(PageWindow* window) {
-    return window->VoiceOn();
-}
-
 EMSCRIPTEN_KEEPALIVE void tb_resize(PageWindow* window, int pageWidth, int pageHeight,
                                     double pixelRatio) {
     window->Resize(pageWidth, pageHeight, pixelRatio);
