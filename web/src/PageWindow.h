@@ -79,6 +79,9 @@ private:
     }
     bool CreateSurface() override;
     void ClearSurface() override;
+    // The browser speaks while the game goes on: nothing waits for a sentence.
+    void Speak(const std::string& sentence) override { page::Speak(sentence); }
+    void StopSpeaking() override { page::StopSpeaking(); }
     void Quit() override {
         page::AskToTurn(false);
         page::End();
