@@ -56,8 +56,8 @@ class Player:
             # regular weight; "Confirmation" 86 and 71.
             b = game_board
             self.screen = screen.PixelScreen(session.x, *session.output_size, b.main_size,
-                                             {b.welcome_size[0]: b.caption,
-                                              b.speed_size[0]: b.caption},
+                                             {b.welcome_size[0]: b.dialog_caption,
+                                              b.speed_size[0]: b.dialog_caption},
                                              (77, 64, b.box, b.confirmation))
         else:
             self.screen = screen.WestonScreen(session.wayland_env, session.x)

@@ -206,13 +206,13 @@ def start_of_game(p):
     """Welcome, then the speed dialog, where Up twice goes from Moyenne to
     Très lente; then the first question's box."""
     checks = p.checks
-    welcome = p.wait_top(p.board.caption, p.board.welcome_size, what="the welcome dialog")
+    welcome = p.wait_top(p.board.dialog_caption, p.board.welcome_size, what="the welcome dialog")
     p.shot("welcome")
     check_decorations(p, welcome, "dialog", "welcome dialog")
     check_alone_dialog_comes_back(p, welcome)
     p.tap("Return")
 
-    speed = p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog")
+    speed = p.wait_top(p.board.dialog_caption, p.board.speed_size, what="the speed dialog")
     p.shot("speed-dialog")
     check_decorations(p, speed, "dialog", "speed dialog")
     checks.check("the speed dialog opens on Moyenne", p.wait_selected("Moyenne"),
@@ -297,7 +297,7 @@ def check_speed_dialog_again(p, origin):
     where the player left it, so Down selects Lente."""
     checks = p.checks
     p.tap("Return")
-    p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog from its button")
+    p.wait_top(p.board.dialog_caption, p.board.speed_size, what="the speed dialog from its button")
     p.shot("speed-dialog-again")
     checks.check("the speed dialog shows Moyenne selected again", p.wait_selected("Moyenne"),
                  f"selected: {p.selected_speed()}")
@@ -313,7 +313,7 @@ def set_speed(p, speed):
     """Opens the speed dialog with its button and chooses a speed: a click
     on it, or the arrow keys if the click does not select it."""
     p.tap("Return")
-    p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog")
+    p.wait_top(p.board.dialog_caption, p.board.speed_size, what="the speed dialog")
 
     def choices():
         image, dialog = p.speed_indicators()
@@ -602,9 +602,9 @@ def to_the_board(p):
     question's box: the board is on the screen."""
     # Both dialogs have the game's caption, and their sizes change with the
     # scale: the speed dialog is the next window on top.
-    welcome = p.wait_top(p.board.caption, what="the welcome dialog")
+    welcome = p.wait_top(p.board.dialog_caption, what="the welcome dialog")
     p.tap("Return")
-    p.wait_top(p.board.caption, what="the speed dialog", after=welcome)
+    p.wait_top(p.board.dialog_caption, what="the speed dialog", after=welcome)
     p.tap("Return")
     p.dismiss(p.wait_top(p.board.box, what="the first question's box"))
     return p.wait_top(p.board.caption, what="the main window")
