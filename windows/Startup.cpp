@@ -84,6 +84,9 @@ void UseSetFrom(TForm1& form1, const std::string& argument) {
     }
     std::fprintf(stderr, "tambrelune: %s\n", loading.Fault.c_str());
     std::fflush(stderr);
+    // No tick while the box is up: there is no board to draw on yet. The new
+    // game that follows starts with the timer off all the same.
+    form1.SetTimerEnabled(false);
     form1.ShowMessage(loading.Fault);
 }
 

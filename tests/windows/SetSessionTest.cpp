@@ -2,7 +2,9 @@
 
 #include "Startup.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 #include <filesystem>
@@ -52,6 +54,8 @@ std::vector<std::string> UpToTheFirstQuestion(const std::string& argument,
                                               const std::function<void(Session&)>& checkFirstBox,
                                               std::string* said = nullptr) {
     Session session;
+    QPointer<QWidget> setBox;
+    QElapsedTimer setBoxShown;
     session.onModal = [&](QWidget* modal, const std::string& what) {
         if (what.rfind("message Vise", 0) == 0) {
             EXPECT_EQ(modal->windowTitle(), "Vortamise");
@@ -59,11 +63,22 @@ std::vector<std::string> UpToTheFirstQuestion(const std::string& argument,
             session.Quit();
             return;
         }
-        if (what.rfind("message", 0) == 0) {
+        if (session.seen.size() == 1 && what.rfind("message", 0) == 0) {
             EXPECT_FALSE(session.form1.isVisible()) << "the set's box comes first, alone";
             EXPECT_EQ(modal->windowTitle(), "Vortamise");
+            setBox = modal; // answered below, at a child's pace
+            setBoxShown.start();
+            return;
         }
         session.Answer(modal);
+    };
+    // The set's box is read for a few intervals of the frame timer: the game
+    // stands still meanwhile, and no tick comes to a board not there yet.
+    session.whileModal = [&](QWidget*) {
+        if (setBox && setBoxShown.elapsed() > 5 * game::design::TimerInterval) {
+            Session::Press(setBox, Qt::Key_Return);
+            setBox = nullptr;
+        }
     };
     // The player is there from the first box on: a set that cannot be read
     // is said before the game starts.
