@@ -75,7 +75,7 @@ std::vector<std::string> UpToTheFirstQuestion(const std::string& argument,
     // The set's box is read for a few intervals of the frame timer: the game
     // stands still meanwhile, and no tick comes to a board not there yet.
     session.whileModal = [&](QWidget*) {
-        if (setBox && setBoxShown.elapsed() > 5 * game::design::TimerInterval) {
+        if (setBox && setBoxShown.elapsed() > qint64{5} * game::design::TimerInterval) {
             Session::Press(setBox, Qt::Key_Return);
             setBox = nullptr;
         }
