@@ -32,7 +32,7 @@ class Skip(Exception):
 
 
 class Player:
-    def __init__(self, session, binary, checks, game_board, extra_env=None, args=(), name="game"):
+    def __init__(self, session, binary, checks, game_board, extra_env=None, name="game", args=()):
         self.s = session
         self.board = game_board  # the board and the rules, as the game gives them
         self.x = session.x  # the screen the player looks at and types on
