@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
             break;
         }
     };
-    return RunGame([&](TForm1& form1, TForm2&) {
+    return RunGame({}, [&](TForm1& form1, TForm2&) {
         window = &form1;
         player.emplace(form1);
         player->speed = speed;

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Spoken.h"
+#include "Texts.h"
 
 #include <chrono>
 
@@ -12,6 +13,11 @@ std::string BoardDescription(const std::string& definition,
     for (const auto& name : names)
         list += (list.empty() ? "" : ", ") + name;
     return "Définition : " + definition + ". Cibles de gauche à droite : " + list + ".";
+}
+
+std::string WindowCaption(const std::string& setTitle) {
+    return setTitle.empty() ? text::MainCaption
+                            : std::string(text::MainCaption) + text::BeforeSetTitle + setTitle;
 }
 
 bool StickPushedUp(double vertical) {

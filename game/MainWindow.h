@@ -16,6 +16,9 @@ namespace game {
 std::string BoardDescription(const std::string& definition,
                              const std::array<std::string, TargetCount>& names);
 
+// The main window's caption: the game's name, and a set's title after it.
+std::string WindowCaption(const std::string& setTitle);
+
 // Whether a joystick or gamepad counts as pushed up for the launch: more than
 // half its travel up. `vertical` runs from -1 (all the way up) to 1.
 bool StickPushedUp(double vertical);

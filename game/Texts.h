@@ -21,6 +21,8 @@ inline constexpr const char* CannotCreateSurface =
 
 // The main window's and the dialogs' caption.
 inline constexpr const char* MainCaption = "Tambrelune";
+// Between the main window's caption and the title of a teacher's set.
+inline constexpr const char* BeforeSetTitle = " – ";
 // The captions of a message box and of the end-of-game question.
 inline constexpr const char* MessageCaption = "Vortamise";
 inline constexpr const char* QuestionCaption = "Confirmation";

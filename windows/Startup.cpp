@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "QtDrawing.h"
+#include "SetSource.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -67,7 +68,30 @@ void QuitOnSignals(std::function<void()> quit) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-int RunGame(const std::function<void(TForm1&, TForm2&)>& player) {
+CommandLine ReadCommandLine(int argc, char** argv) {
+    if (argc == 1)
+        return {};
+    if (argc > 2 || argv[1][0] == '-')
+        return {true, std::nullopt};
+    return {false, std::string(argv[1])};
+}
+
+void UseSetFrom(TForm1& form1, const std::string& argument) {
+    const sets::SetLoading loading = sets::LoadSet(argument);
+    if (loading.Set) {
+        form1.UseSet(*loading.Set);
+        return;
+    }
+    std::fprintf(stderr, "tambrelune: %s\n", loading.Fault.c_str());
+    std::fflush(stderr);
+    // No tick while the box is up: there is no board to draw on yet. The new
+    // game that follows starts with the timer off all the same.
+    form1.SetTimerEnabled(false);
+    form1.ShowMessage(loading.Fault);
+}
+
+int RunGame(const std::optional<std::string>& set,
+            const std::function<void(TForm1&, TForm2&)>& player) {
     drawing::InstallFontSubstitutions();
     TForm1 form1;
     if (!form1.Ready()) {
@@ -80,6 +104,8 @@ int RunGame(const std::function<void(TForm1&, TForm2&)>& player) {
     QuitOnSignals([&form1] { form1.EndApplication(); });
     if (player)
         player(form1, form2);
+    if (set)
+        UseSetFrom(form1, *set);
 
     form1.Start();
     if (form1.Ended()) // a signal came while the first dialogs were up

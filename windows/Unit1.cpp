@@ -137,6 +137,8 @@ void TForm1::ShowWindow() {
     // faces are fonts the welcome dialog does not use, loaded once it is up.
     Label1->adjustSize();
     Label2->adjustSize();
+    // A teacher's set puts its title in the caption, and so in the task bar.
+    setWindowTitle(QString::fromStdString(game::WindowCaption(SetTitle())));
     design::CentreOnScreen(this);
     show();
     activateWindow();

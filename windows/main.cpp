@@ -2,7 +2,14 @@
 
 #include "Startup.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     const auto app = CreateApplication(argc, argv);
-    return RunGame();
+    const CommandLine line = ReadCommandLine(argc, argv);
+    if (line.Wrong) {
+        std::fprintf(stderr, "%s\n", Usage);
+        return 2;
+    }
+    return RunGame(line.Set);
 }

@@ -24,18 +24,20 @@ class Board:
     code gives them: asked once of the reference program (tests/web/reference,
     the game compiled natively), so that no rule is written again here."""
 
-    def __init__(self, reference, arrow_picture, out):
+    def __init__(self, reference, arrow_picture, out, set_file=None):
+        """With set_file, the rules of a game of that teacher's set."""
         os.makedirs(out, exist_ok=True)
-        self.rules = json.loads(subprocess.run([reference, "--rules"], check=True,
-                                               capture_output=True, text=True).stdout)
+        asked = [reference, "--rules"] + ([set_file] if set_file else [])
+        self.rules = json.loads(subprocess.run(asked, check=True, capture_output=True,
+                                               text=True).stdout)
         width, height = self.rules["client"]
         self.main_size = (width, height)
         self.welcome_size = tuple(self.rules["dialogs"]["welcome"])
         self.speed_size = tuple(self.rules["dialogs"]["speed"])
         self.speed_choices = tuple(self.rules["dialogs"]["speedChoices"])
         captions = self.rules["captions"]
-        self.caption, self.box, self.confirmation = (captions[k] for k in ("main", "message",
-                                                                           "question"))
+        self.caption, self.dialog_caption, self.box, self.confirmation = (
+            captions[k] for k in ("main", "dialogs", "message", "question"))
         self.speeds = [s["name"] for s in self.rules["speeds"]]
         subprocess.run([reference, str(width), str(height), "1", arrow_picture, out], check=True)
         with open(os.path.join(out, "facts.json"), encoding="utf-8") as f:

@@ -32,7 +32,7 @@ class Skip(Exception):
 
 
 class Player:
-    def __init__(self, session, binary, checks, game_board, extra_env=None, name="game"):
+    def __init__(self, session, binary, checks, game_board, extra_env=None, name="game", args=()):
         self.s = session
         self.board = game_board  # the board and the rules, as the game gives them
         self.x = session.x  # the screen the player looks at and types on
@@ -41,7 +41,8 @@ class Player:
         self.lags = []  # aiming steps from the angle seen to each launch
         self.flight_angle = None  # the angle the last launch flew at
         self.pauses = []  # seconds the arrow stood still while its speed was read
-        self.proc = session.start_game(binary, extra_env, name)
+        self.name = name  # its output is in the session's NAME.log
+        self.proc = session.start_game(binary, extra_env, name, args)
         if session.kind in ("openbox", "xfwm4", "kwin-xwayland", "mutter-xwayland"):
             self.screen = screen.X11Screen(session.x)
         elif session.kind == "xwayland":
@@ -56,8 +57,8 @@ class Player:
             # regular weight; "Confirmation" 86 and 71.
             b = game_board
             self.screen = screen.PixelScreen(session.x, *session.output_size, b.main_size,
-                                             {b.welcome_size[0]: b.caption,
-                                              b.speed_size[0]: b.caption},
+                                             {b.welcome_size[0]: b.dialog_caption,
+                                              b.speed_size[0]: b.dialog_caption},
                                              (77, 64, b.box, b.confirmation))
         else:
             self.screen = screen.WestonScreen(session.wayland_env, session.x)
@@ -141,6 +142,35 @@ class Player:
         path = os.path.join(self.s.out, f"{self.shots:02d}-{name}.png")
         image.save_png(path)
         return path
+
+    def read(self, left, top, width, height, name, line=False):
+        """The text in a part of the screen, read as a person reads it: the
+        grab, with a margin of the colour at its corner, three times as large
+        and in grey, through tesseract's French (a single line with `line`).
+        Lines that read "OK" (a box's button) are left out, and each curly
+        apostrophe is read as straight."""
+        path = os.path.join(self.s.out, f"read-{name}.png")
+        image = self.x.grab(left, top, width, height)
+        image.save_png(path)
+        margin = "#%02x%02x%02x" % image.pixel(left, top)
+        subprocess.run(["convert", path, "-bordercolor", margin, "-border", "10", "-resize",
+                        "300%", "-colorspace", "Gray", path], check=True)
+        read = subprocess.run(["tesseract", path, "-", "-l", "fra", "--psm", "7" if line else "6"],
+                              check=True, capture_output=True, text=True).stdout
+        lines = [" ".join(text.split()) for text in read.replace("\u2019", "'").splitlines()]
+        return "\n".join(text for text in lines if text and text.upper() != "OK")
+
+    def read_box(self, box, name):
+        """The text of a message box (its client area)."""
+        return self.read(box.x, box.y, box.w, box.h, name)
+
+    def read_names(self, origin, name):
+        """The targets' labels, left to right, each read alone in its cell
+        (as wide as the distance between two targets)."""
+        top, bottom = self.board.label_rows
+        return [self.read(int(origin[0] + centre - self.board.pitch // 2), origin[1] + top,
+                          self.board.pitch, bottom - top, f"{name}-{k}", line=True)
+                for k, centre in enumerate(self.board.centres, 1)]
 
     def quit(self):
         if self.proc.poll() is None:

@@ -407,6 +407,6 @@ class Session:
         self.xw = xdisplay.Display(name)
         return self.xw
 
-    def start_game(self, binary, extra_env=None, name="game"):
+    def start_game(self, binary, extra_env=None, name="game", args=()):
         env = dict(self.env, **(extra_env or {}))
-        return self.procs.start(name, [binary], env)
+        return self.procs.start(name, [binary, *args], env)

@@ -10,8 +10,10 @@ SERVER is openbox or xfwm4 (Xvfb with that window manager), weston (the game
 on Wayland), xwayland (the game on weston's Xwayland), kwin-xwayland or
 mutter-xwayland (the game on the Xwayland of KDE's or GNOME's compositor,
 each headless on a virtual screen), kwin-wayland or mutter-wayland (the game
-on Wayland, the compositor nested in Xvfb) or density (Xvfb and openbox at
-2560x1600, the game scaled x2 and x1.5). One run starts the
+on Wayland, the compositor nested in Xvfb), density (Xvfb and openbox at
+2560x1600, the game scaled x2 and x1.5) or sets (Xvfb and openbox, the game
+given a teacher's set file, a share link and a faulty set file, its boxes'
+texts and the targets' names read off the screen). One run starts the
 servers, plays one scripted session and stops everything; screenshots and
 logs land in DIR. The board's geometry, the arrow's flights and the
 game's rules come from REFERENCE, the game's own code built natively
@@ -20,12 +22,15 @@ does not stop the session, so that one run reports every fault it can see;
 the exit status is 0 when every check passed."""
 
 import argparse
+import base64
+import difflib
 import os
 import shutil
 import signal
 import subprocess
 import sys
 import time
+import zlib
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -206,13 +211,13 @@ def start_of_game(p):
     """Welcome, then the speed dialog, where Up twice goes from Moyenne to
     Très lente; then the first question's box."""
     checks = p.checks
-    welcome = p.wait_top(p.board.caption, p.board.welcome_size, what="the welcome dialog")
+    welcome = p.wait_top(p.board.dialog_caption, p.board.welcome_size, what="the welcome dialog")
     p.shot("welcome")
     check_decorations(p, welcome, "dialog", "welcome dialog")
     check_alone_dialog_comes_back(p, welcome)
     p.tap("Return")
 
-    speed = p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog")
+    speed = p.wait_top(p.board.dialog_caption, p.board.speed_size, what="the speed dialog")
     p.shot("speed-dialog")
     check_decorations(p, speed, "dialog", "speed dialog")
     checks.check("the speed dialog opens on Moyenne", p.wait_selected("Moyenne"),
@@ -297,7 +302,7 @@ def check_speed_dialog_again(p, origin):
     where the player left it, so Down selects Lente."""
     checks = p.checks
     p.tap("Return")
-    p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog from its button")
+    p.wait_top(p.board.dialog_caption, p.board.speed_size, what="the speed dialog from its button")
     p.shot("speed-dialog-again")
     checks.check("the speed dialog shows Moyenne selected again", p.wait_selected("Moyenne"),
                  f"selected: {p.selected_speed()}")
@@ -313,7 +318,7 @@ def set_speed(p, speed):
     """Opens the speed dialog with its button and chooses a speed: a click
     on it, or the arrow keys if the click does not select it."""
     p.tap("Return")
-    p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog")
+    p.wait_top(p.board.dialog_caption, p.board.speed_size, what="the speed dialog")
 
     def choices():
         image, dialog = p.speed_indicators()
@@ -602,9 +607,9 @@ def to_the_board(p):
     question's box: the board is on the screen."""
     # Both dialogs have the game's caption, and their sizes change with the
     # scale: the speed dialog is the next window on top.
-    welcome = p.wait_top(p.board.caption, what="the welcome dialog")
+    welcome = p.wait_top(p.board.dialog_caption, what="the welcome dialog")
     p.tap("Return")
-    p.wait_top(p.board.caption, what="the speed dialog", after=welcome)
+    p.wait_top(p.board.dialog_caption, what="the speed dialog", after=welcome)
     p.tap("Return")
     p.dismiss(p.wait_top(p.board.box, what="the first question's box"))
     return p.wait_top(p.board.caption, what="the main window")
@@ -644,6 +649,150 @@ def play_density(session, binary, checks, game_board):
         p.quit()
 
 
+# --- a teacher's sets --------------------------------------------------------------
+
+PLANT = """Titre : Les parties d'une plante
+Racine = Partie qui puise l'eau dans le sol
+Tige = Partie qui porte les feuilles
+Feuille = Partie qui capte la lumière
+Fleur = Partie qui devient un fruit
+Fruit = Partie qui protège les graines
+Graine = Partie qui donne une nouvelle plante
+? Partie qui puise l'eau dans le sol
+? Partie qui capte la lumière
+? Partie qui devient un fruit
+? Partie qui donne une nouvelle plante
+"""
+
+
+def share_link(text, address):
+    """The link the page makes of a set: raw DEFLATE in base64url, without
+    padding, in the fragment of the page's own address."""
+    deflate = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = deflate.compress(text.encode()) + deflate.flush()
+    return address + "#serie=" + base64.urlsafe_b64encode(packed).decode().rstrip("=")
+
+
+def reads_as(read, want, letters=0.9):
+    """What was read off the screen says `want`: its numbers exactly, and
+    its letters nearly (small fonts read back a letter wrong at times)."""
+    def digits(text):
+        return [c for c in text if c.isdigit()]
+    return digits(read) == digits(want) and \
+        difflib.SequenceMatcher(None, read, want).ratio() >= letters
+
+
+def names_shown(read, names):
+    """The labels read show these names, one each in some order: each
+    reads most like one of them, and every name is read."""
+    def likest(label):
+        return max(names, key=lambda n: difflib.SequenceMatcher(None, label, n).ratio())
+    return sorted(map(likest, read)) == sorted(names) and \
+        all(reads_as(label, likest(label), 0.8) for label in read)
+
+
+def set_fault(reference, path):
+    """The fault the game's own parser names first in a set file, as the
+    reference program says it on stderr."""
+    done = subprocess.run([reference, "--rules", path], capture_output=True, text=True)
+    assert done.returncode == 1, f"the reference reads {path} without a fault"
+    return done.stderr.strip().split(": ", 2)[2]
+
+
+def to_the_first_question(p, what):
+    """Enter through the welcome dialog and the speed dialog: the first
+    question's box, once the main window is there under it."""
+    b = p.board
+    p.wait_top(b.dialog_caption, b.welcome_size, what=f"{what}: the welcome dialog")
+    p.tap("Return")
+    p.wait_top(b.dialog_caption, b.speed_size, what=f"{what}: the speed dialog")
+    p.tap("Return")
+    return p.wait_top(b.box, what=f"{what}: the first question's box")
+
+
+def check_plays(p, what, names):
+    """The first question's box asks what the rules say, the main window
+    has the caption they say, and the board shows the names given."""
+    checks, b = p.checks, p.board
+    box = to_the_first_question(p, what)
+    p.shot(f"{p.name}-first-question")
+    want = b.rules["firstGame"][0]["message"]
+    said = p.read_box(box, f"{p.name}-first-question")
+    checks.check(f"{what}: the first box reads {want!r}", reads_as(said, want), f"read {said!r}")
+    captions = [w.title for w in p.windows()]
+    checks.check(f"{what}: the main window's caption is {b.caption!r}",
+                 any(w.title == b.caption and w.size == b.main_size for w in p.windows()),
+                 f"windows {captions}")
+    p.dismiss(box)
+    origin = p.origin()
+    p.aiming_pose(origin)
+    p.shot(f"{p.name}-board")
+    read = p.read_names(origin, f"{p.name}-names")
+    checks.check(f"{what}: the board shows {sorted(names)}", names_shown(read, names),
+                 f"read {read}")
+    return origin, box
+
+
+def play_sets(session, binary, checks, book_board, reference, arrow, out):
+    """The plant set from a file and from a share link plays its names and
+    its first question, with its title in the main window's caption; a set
+    file with a faulty line names it in a box and on stderr before the
+    welcome dialog, then the book's own game plays."""
+    plant = os.path.join(out, "plante.tambrelune")
+    faulty = os.path.join(out, "fautive.tambrelune")
+    with open(plant, "w", encoding="utf-8") as f:
+        f.write(PLANT)
+    with open(faulty, "w", encoding="utf-8") as f:
+        f.write(PLANT.replace("Tige =", "="))
+    plant_board = board.Board(reference, arrow, os.path.join(out, "reference-plant"), plant)
+    plant_names = [t["name"] for t in plant_board.rules["targets"]]
+    link = share_link(PLANT, "https://ecole.example/tambrelune/index.html?classe=CM1")
+    for what, argument, name in [("a set file", plant, "game-file"),
+                                 ("a share link", link, "game-link")]:
+        p = Player(session, binary, checks, plant_board, args=[argument], name=name)
+        try:
+            check_plays(p, what, plant_names)
+        except (Skip, TimeoutError) as e:
+            p.shot(f"{name}-gave-up")
+            checks.check(f"{what} played through", False, f"{e}; windows {p.windows()}")
+        finally:
+            p.quit()
+
+    fault = set_fault(reference, faulty)
+    p = Player(session, binary, checks, book_board, args=[faulty], name="game-faulty")
+    try:
+        box = p.wait_top(book_board.box, what="the faulty set's box")
+        p.shot("faulty-set")
+        said = p.read_box(box, "faulty-set")
+        checks.check(f"a faulty set file's box reads {fault!r}", reads_as(said, fault),
+                     f"read {said!r}")
+        checks.check("the faulty set's box comes before the main window",
+                     not any(w.size == book_board.main_size for w in p.windows()),
+                     f"windows {p.windows()}")
+        p.tap("Return")
+        book_names = [t["name"] for t in book_board.rules["targets"]]
+        origin, box = check_plays(p, "after a faulty set", book_names)
+        # One arrow in Bibliographie, right for the book's first question.
+        rnd = Round(box.h, len(book_board.rules["afterOut"]))
+        bib, widths = p.labels(origin)
+        print(f"[sets] label widths {widths}: Bibliographie is target {bib}", flush=True)
+        check_bibliographie_first(p, origin, rnd, bib)
+    except (Skip, TimeoutError) as e:
+        p.shot("faulty-gave-up")
+        checks.check("the game after a faulty set played through", False,
+                     f"{e}; windows {p.windows()}")
+    finally:
+        p.quit()
+    with open(os.path.join(out, "game-faulty.log"), errors="replace") as f:
+        first = f.readline()
+    checks.check("the faulty set is named in one line on stderr",
+                 first == f"tambrelune: {fault}\n", f"stderr begins {first!r}")
+    for name in ("game-file", "game-link"):
+        with open(os.path.join(out, name + ".log"), errors="replace") as f:
+            said = f.read()
+        checks.check(f"{name}: the game prints nothing on stderr", not said, said[:300])
+
+
 # --- the run ---------------------------------------------------------------------
 
 def install(cmake, build, stage):
@@ -661,6 +810,7 @@ TOOLS = {
     "weston": ["Xvfb", "weston", "weston-debug", "xwininfo"],
     "xwayland": ["Xvfb", "weston", "weston-debug", "xwininfo", "Xwayland", "xprop"],
     "density": ["Xvfb", "openbox", "xprop"],
+    "sets": ["Xvfb", "openbox", "xprop", "xdotool", "convert", "tesseract"],
     "kwin-xwayland": ["kwin_wayland", "dbus-daemon", "Xwayland", "xprop", "xdotool"],
     "mutter-xwayland": ["mutter", "dbus-daemon", "Xwayland", "xprop", "xdotool"],
     "kwin-wayland": ["Xvfb", "kwin_wayland", "dbus-daemon", "dbus-send", "xwininfo"],
@@ -693,10 +843,13 @@ def main():
     game_board = board.Board(reference, os.path.join(root, "assets", "fleche.bmp"),
                              os.path.join(args.out, "reference"))
     binary = args.game or install(args.cmake, args.build, os.path.join(args.out, "stage"))
-    kind = "openbox" if args.server == "density" else args.server
+    kind = "openbox" if args.server in ("density", "sets") else args.server
     size = (2560, 1600) if args.server == "density" else (1280, 1024)
     with servers.Session(kind, args.out, *size) as session:
-        if args.server == "density":
+        if args.server == "sets":
+            play_sets(session, binary, checks, game_board, reference,
+                      os.path.join(root, "assets", "fleche.bmp"), args.out)
+        elif args.server == "density":
             try:
                 play_density(session, binary, checks, game_board)
             except (Skip, TimeoutError) as e:
@@ -712,9 +865,10 @@ def main():
                 print(f"[{args.server}] aiming steps from the angle seen to each launch: "
                       f"{p.lags}; pauses while the speed was read: {p.pauses} s", flush=True)
                 p.quit()
-        with open(os.path.join(args.out, "game.log"), errors="replace") as f:
-            said = f.read()
-        checks.check("the game prints nothing on stderr", not said, said[:300])
+        if args.server != "sets":  # which checks each of its games' logs
+            with open(os.path.join(args.out, "game.log"), errors="replace") as f:
+                said = f.read()
+            checks.check("the game prints nothing on stderr", not said, said[:300])
     for name in checks.failures:
         print(f"[{args.server}] failed: {name}")
     return 1 if checks.failures else 0

@@ -86,9 +86,9 @@ class Dispatcher:
 def through_dialogs(p, speed_keys=()):
     """Enter through the welcome dialog and the speed dialog (after
     speed_keys); returns the first question's box."""
-    p.wait_top(p.board.caption, p.board.welcome_size, what="the welcome dialog")
+    p.wait_top(p.board.dialog_caption, p.board.welcome_size, what="the welcome dialog")
     p.tap("Return")
-    p.wait_top(p.board.caption, p.board.speed_size, what="the speed dialog")
+    p.wait_top(p.board.dialog_caption, p.board.speed_size, what="the speed dialog")
     for key in speed_keys:
         p.tap(key)
     p.tap("Return")

@@ -320,13 +320,31 @@ class Display:
             x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
             _xlib.XTranslateCoordinates(self._dpy, client, self.root, 0, 0, ctypes.byref(x),
                                         ctypes.byref(y), ctypes.byref(child))
-            name = ctypes.c_char_p()
-            title = ""
-            if _xlib.XFetchName(self._dpy, client, ctypes.byref(name)) and name.value:
-                title = name.value.decode("utf-8", "replace")
-                _xlib.XFree(name)
-            result.append((client, title, x.value, y.value, attrs.width, attrs.height))
+            result.append((client, self._title(client), x.value, y.value, attrs.width,
+                           attrs.height))
         return result
+
+    def _title(self, window):
+        """The window's caption: _NET_WM_NAME in UTF-8, where WM_NAME cannot
+        hold a caption beyond Latin-1 (a set's title with an en dash before
+        it), or else WM_NAME."""
+        net_wm_name = _xlib.XInternAtom(self._dpy, b"_NET_WM_NAME", 0)
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        n, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        _xlib.XGetWindowProperty(self._dpy, window, net_wm_name, 0, 1024, 0, 0,
+                                 ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(n),
+                                 ctypes.byref(after), ctypes.byref(data))
+        if data:
+            utf8 = ctypes.string_at(data, n.value) if fmt.value == 8 else b""
+            _xlib.XFree(data)
+            if utf8:
+                return utf8.decode("utf-8", "replace")
+        name = ctypes.c_char_p()
+        title = ""
+        if _xlib.XFetchName(self._dpy, window, ctypes.byref(name)) and name.value:
+            title = name.value.decode("utf-8", "replace")
+            _xlib.XFree(name)
+        return title
 
     def has_focus(self, window):
         """Whether the keyboard focus is on the window or inside it."""

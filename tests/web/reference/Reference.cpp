@@ -14,8 +14,9 @@
 // definition label (the first game's, the end-of-game question at every
 // score a game can end on, the errors), and the welcome and the speed
 // dialogs' sentences; the boxes of a first game whose every launch leaves the
-// board, in order. With a teacher's set file, the targets and the
-// questions are the set's.
+// board, in order. With a teacher's set file, the targets and the questions
+// are the set's, and the main window's caption has its title ("dialogs" is
+// the dialogs' caption, which stays the game's name).
 //
 //   reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]
 //
@@ -220,10 +221,11 @@ template <typename Aimed> WholeGame PlayWholeGame(const game::GameState& start, 
 }
 
 // What the game decides whatever the window's size (see the top of the file).
-std::string Rules(const game::GameState& start) {
+std::string Rules(const game::GameState& start, const std::string& setTitle) {
     std::ostringstream rules;
     rules << "{\"client\": [" << game::design::ClientWidth << ", " << game::design::ClientHeight
-          << R"(], "captions": {"main": )" << Quoted(game::text::MainCaption)
+          << R"(], "captions": {"main": )" << Quoted(game::WindowCaption(setTitle))
+          << ", \"dialogs\": " << Quoted(game::text::MainCaption)
           << ", \"message\": " << Quoted(game::text::MessageCaption)
           << ", \"question\": " << Quoted(game::text::QuestionCaption) << "}";
 
@@ -325,6 +327,7 @@ std::string Rules(const game::GameState& start) {
 int main(int argc, char** argv) {
     if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--rules") {
         game::GameState start;
+        std::string title;
         if (argc == 3) {
             std::ifstream in(argv[2], std::ios::binary);
             const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -335,8 +338,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
             game::UseSet(*reading.Set, start);
+            title = reading.Set->Title;
         }
-        std::fputs(Rules(start).c_str(), stdout);
+        std::fputs(Rules(start, title).c_str(), stdout);
         return 0;
     }
     if (argc < 6) {
