@@ -40,6 +40,7 @@ class MainWindow {
     const { width, height, scale } = clientSize();
     this.#window = game._tb_create(width, height, scale);
     if (!this.#window) return fail("L'image de la flèche manque au jeu.");
+    if (location.hash) await this.#useLinkedSet(game);
     game._tb_set_foreground(this.#window, this.#timer.inFront);
 
     const signal = this.#listening.signal;
@@ -54,6 +55,38 @@ class MainWindow {
       if (!event.target.closest('button')) event.preventDefault();
     }, { signal });
     this.#call('tb_start');
+  }
+
+  // A teacher's set in the page's address (share-link.js) plays instead of
+  // the book's words, its title above the board. A link that cannot be read
+  // says so in one line and offers the book's own game.
+  async #useLinkedSet(game) {
+    // Another link pasted into the address bar plays its own set.
+    window.addEventListener('hashchange', () => location.reload());
+    let used = false;
+    try {
+      const { readLink } = await import('./share-link.js');
+      const text = await readLink(location.hash, game._tb_max_set_bytes());
+      if (!text) return;
+      used = game.ccall('tb_use_set', 'boolean', ['number', 'array', 'number'],
+        [this.#window, text, text.length]);
+    } catch {
+      used = false;
+    }
+    if (!used) {
+      const notice = $('unreadable-set');
+      notice.hidden = false;
+      $('book-game').focus();
+      await new Promise((resolve) => $('book-game').addEventListener('click', resolve, { once: true }));
+      notice.hidden = true;
+      history.replaceState(null, '', location.pathname + location.search);
+      return;
+    }
+    const title = game.ccall('tb_set_title', 'string', ['number'], [this.#window]);
+    if (!title) return;
+    $('set-title').textContent = title;
+    $('set-title').hidden = false;
+    this.#resized();
   }
 
   // What the game asks of its window.
@@ -181,11 +214,15 @@ class MainWindow {
   }
 }
 
-// The page's size in CSS pixels and its density: the game decides how large
-// it shows itself in it (see setZoom).
+// The page's size in CSS pixels, less a set's title above the game, and its
+// density: the game decides how large it shows itself in it (see setZoom).
 function clientSize() {
   const root = document.documentElement;
-  return { width: root.clientWidth, height: root.clientHeight, scale: devicePixelRatio };
+  return {
+    width: root.clientWidth,
+    height: root.clientHeight - $('set-title').offsetHeight,
+    scale: devicePixelRatio,
+  };
 }
 
 // The texts that the desktop's windows show too are the game's: each element
