@@ -41,6 +41,8 @@ class MainWindow {
     this.#window = game._tb_create(width, height, scale);
     if (!this.#window) return fail("L'image de la flèche manque au jeu.");
     if (location.hash) await this.#useLinkedSet(game);
+    // A link pasted into the address bar over the page plays its own set.
+    window.addEventListener('hashchange', () => location.reload());
     game._tb_set_foreground(this.#window, this.#timer.inFront);
 
     const signal = this.#listening.signal;
@@ -61,8 +63,6 @@ class MainWindow {
   // the book's words, its title above the board. A link that cannot be read
   // says so in one line and offers the book's own game.
   async #useLinkedSet(game) {
-    // Another link pasted into the address bar plays its own set.
-    window.addEventListener('hashchange', () => location.reload());
     let used = false;
     try {
       const { readLink } = await import('./share-link.js');

@@ -252,3 +252,6 @@ class TeacherView {
 }
 
 new TeacherView().start();
+
+// Once loaded, the view opens without the network too, and so does the game.
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
