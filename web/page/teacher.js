@@ -216,7 +216,8 @@ class TeacherView {
   #downloadFile() {
     if (this.#download) URL.revokeObjectURL(this.#download);
     this.#download = URL.createObjectURL(new Blob([this.#text], { type: 'text/plain;charset=utf-8' }));
-    const name = this.#fields.title.value.replace(/[\\/:*?"<>|\x00-\x1f]+/g, ' ').trim() || 'serie';
+    // The title names the file, less what a file system cannot take in a name.
+    const name = this.#fields.title.value.replace(/[\\/:*?"<>|]+/g, ' ').trim() || 'serie';
     const anchor = document.createElement('a');
     anchor.href = this.#download;
     anchor.download = `${name}.tambrelune`;
