@@ -9,8 +9,12 @@
 // captions, the targets' names and definitions in their start order, the
 // first game's questions with the message that asks each, the messages after
 // each failed try (out and wrong), the speeds with their intervals and the
-// one the speed dialog selects, and the main window's client size. With a
-// teacher's set file, the targets and the questions are the set's.
+// one the speed dialog selects, and the main window's client size; and, as
+// the voice says them, every text the game can show in a box or in the
+// definition label (the first game's, the end-of-game question at every
+// score a game can end on, the errors), and the welcome and the speed
+// dialogs' sentences. With a teacher's set file, the targets and the
+// questions are the set's.
 //
 //   reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]
 //
@@ -32,8 +36,10 @@
 #include "Geometry.h"
 #include "MainWindow.h"
 #include "PixelSurface.h"
+#include "Spoken.h"
 #include "TeacherSet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -190,6 +196,25 @@ template <typename Wanted> int AngleReaching(const SizedWindow& window, Wanted&&
     return 0;
 }
 
+// The score of a whole new game whose every launch is right at the first try
+// (`right`), or wrong at every try.
+int WholeGameScore(const game::GameState& start, bool right) {
+    SizedWindow window(game::design::ClientWidth, game::design::ClientHeight);
+    game::GameState state = start;
+    game::NewGame(state, window);
+    game::incr(state, window);
+    while (!window.Ended()) {
+        const int k = aim::TargetFor(state, right);
+        state.Angle = AngleReaching(window, [k](int reached) { return reached == k; }) - 1;
+        state.AngleStep = 1;
+        game::AimStep(state, window);
+        state.Launched = 1;
+        while (state.Launched != 0 && !window.Ended())
+            game::FlightStep(state, window);
+    }
+    return state.Score;
+}
+
 // What the game decides whatever the window's size (see the top of the file).
 std::string Rules(const game::GameState& start) {
     std::ostringstream rules;
@@ -248,7 +273,40 @@ std::string Rules(const game::GameState& start) {
                std::to_string(*game::IntervalForSpeed(static_cast<int>(choice))) + "}";
     };
     rules << ", \"speeds\": " << JsonList(game::text::SpeedChoices.size(), speed)
-          << ", \"defaultSpeed\": " << game::design::DefaultSpeedChoice << "}\n";
+          << ", \"defaultSpeed\": " << game::design::DefaultSpeedChoice;
+
+    // What the voice says of each text it says: a definition (L), a box.
+    std::vector<std::string> shown;
+    const auto add = [&](const std::string& text) {
+        if (std::find(shown.begin(), shown.end(), text) == shown.end())
+            shown.push_back(text);
+    };
+    for (const std::string& definition : start.TargetDefinitions)
+        add(definition);
+    for (const auto& [definition, message] : questions)
+        add(message);
+    for (const auto& text : FailedTries(start, out))
+        add(text);
+    for (const auto& text : FailedTries(start, wrong))
+        add(text);
+    add(game::text::Right);
+    const int highest = WholeGameScore(start, true);
+    for (int score = WholeGameScore(start, false); score <= highest; ++score) {
+        SizedWindow ending(game::design::ClientWidth, game::design::ClientHeight);
+        game::GameState last = start;
+        last.QuestionNo = game::QuestionCount;
+        last.Score = score;
+        game::incr(last, ending);
+        add(ending.messages.back());
+    }
+    add(game::text::CannotDraw);
+    add(game::text::CannotCreateSurface);
+    rules << ", \"spoken\": " << JsonList(shown.size(), [&](std::size_t i) {
+        return "{\"shown\": " + Quoted(shown[i]) +
+               ", \"said\": " + Quoted(game::SpokenText(shown[i])) + "}";
+    });
+    rules << ", \"saidWelcome\": " << Quoted(game::SpokenWelcome())
+          << ", \"saidSpeedQuestion\": " << Quoted(game::SpokenSpeedQuestion()) << "}\n";
     return rules.str();
 }
 
