@@ -197,8 +197,8 @@ TEST(MainWindow, TheVoiceSpeaksOnlyOnceAskedAndEachBoxInTurn) {
     EXPECT_EQ(window.ops,
               (Ops{"say " + FirstDefinition, "say Faux ! deuxième essai",
                    "message Faux !\n2ème essai ...", "hush",
-                   "say Fini ! Score final : moins trois sur vingt. Maintenant que "
-                   "voulez-vous faire ?",
+                   std::string("say Fini ! Score final : moins trois sur vingt. Maintenant que ") +
+                       "voulez-vous faire ?",
                    "ask Fini !\nScore final : -3/20\nMaintenant que voulez-vous faire ?", "hush",
                    "say " + FirstDefinition}));
 

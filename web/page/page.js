@@ -102,6 +102,7 @@ class MainWindow {
       placeScore: (left) => ($('label2').style.left = `${left}px`),
       placeButton: (left) => {
         $('button1').style.left = `${left}px`;
+        $('teacher-link').style.left = `${left}px`;
         // The definition wraps before the button rather than run under it.
         $('label1').style.maxWidth = `${left - 2 * $('label1').offsetLeft}px`;
       },

@@ -210,9 +210,9 @@ std::string FormJson(const SetForm& form) {
 
 std::string FaultsJson(const std::vector<FormFault>& faults) {
     return JsonList(faults.size(), [&](std::size_t i) {
-        return "{\"field\":\"" + std::string(FieldName(faults[i].field)) +
-               "\",\"index\":" + std::to_string(faults[i].index) +
-               ",\"message\":" + JsonString(faults[i].message) + "}";
+        return R"({"field":")" + std::string(FieldName(faults[i].field)) + R"(","index":)" +
+               std::to_string(faults[i].index) + ",\"message\":" + JsonString(faults[i].message) +
+               "}";
     });
 }
 
