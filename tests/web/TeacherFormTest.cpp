@@ -141,4 +141,11 @@ TEST(TeacherForm, TheFieldsThePageHandsOverAndTheSetsItShows) {
     EXPECT_EQ(book.names[0], "Bibliographie");
     EXPECT_EQ(book.questions, (std::array<int, 4>{0, 1, 2, 4}));
     EXPECT_EQ(web::FormOf(web::SetOf(Plant())).questions, Plant().questions);
+    // A set read in one module reaches the game's in these lines, whole.
+    web::SetForm voiced = Plant();
+    voiced.voice = true;
+    const auto set = web::SetOf(voiced);
+    const auto again = web::SetOfLines(web::SetLines(set));
+    EXPECT_EQ(game::WriteSet(again), game::WriteSet(set));
+    EXPECT_TRUE(again.Voice);
 }

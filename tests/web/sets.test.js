@@ -225,26 +225,28 @@ test('each kind of faulty field is named next to it as the teacher types, and a 
     await teacher.close();
   });
 
-test('once visited, a link plays its set and the teacher\'s view opens with the network cut',
+test('once a link has been opened, links play and the teacher\'s view opens with the network cut',
   { timeout: 120000 }, async () => {
     const own = await startServer();
-    const child = await openGame(launched.browser, own.url);
-    await child.page.waitForFunction(() => navigator.serviceWorker.controller !== null,
-      { timeout: 30000 });
+    const linkTo = (set) => `${own.url}#serie=${deflateRawSync(`Titre : ${set.title}\n` +
+      `${set.targets.map((t) => t.join(' = ')).join('\n')}\n` +
+      `${set.questions.map((k) => `? ${set.targets[k][1]}`).join('\n')}\n`).toString('base64url')}`;
+    const child = await openGame(launched.browser, linkTo(plant));
+    await child.answer('welcome');
+    // The worker keeps the link's reader once it is in charge.
+    await child.page.waitForFunction(async () => navigator.serviceWorker.controller !== null &&
+      (await caches.match('tambrelune-sets.wasm')) !== undefined, { timeout: 30000, polling: 200 });
     const view = await child.context.newPage();
     await view.goto(`${own.url}enseignant.html`);
     await view.waitForSelector('#teacher:not([hidden])'); // its modules all loaded
-    const link = `${own.url}#serie=${deflateRawSync(`Titre : ${plant.title}\n` +
-      `${plant.targets.map((t) => t.join(' = ')).join('\n')}\n` +
-      `${plant.questions.map((k) => `? ${plant.targets[k][1]}`).join('\n')}\n`).toString('base64url')}`;
 
     await own.close();
     await view.reload();
     await view.waitForSelector('#teacher:not([hidden])');
     const linked = new Player(await child.context.newPage(), null);
-    await linked.page.goto(link);
+    await linked.page.goto(linkTo({ ...plant, title: 'Les plantes' }));
     await linked.answer('welcome');
-    assert.equal(await linked.text('set-title'), plant.title);
+    assert.equal(await linked.text('set-title'), 'Les plantes');
     assert.deepEqual([...child.logged, ...linked.logged], []);
     await child.close();
   });

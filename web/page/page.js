@@ -59,29 +59,37 @@ class MainWindow {
     this.#call('tb_start');
   }
 
-  // A teacher's set in the page's address (share-link.js) plays instead of
-  // the book's words, its title above the board. A link that cannot be read
-  // says so in one line and offers the book's own game.
+  // A teacher's set in the page's address (share-link.js), read by the
+  // game's parser in the set reader's module (tambrelune-sets.js), plays
+  // instead of the book's words, its title above the board. A link that
+  // cannot be read says so in one line and offers the book's own game.
   async #useLinkedSet(game) {
-    let used = false;
+    let fields = '';
+    let unread = 'Cette série ne peut pas être lue.';
     try {
       const { readLink } = await import('./share-link.js');
       const text = await readLink(location.hash, game._tb_max_set_bytes());
       if (!text) return;
-      used = game.ccall('tb_use_set', 'boolean', ['number', 'array', 'number'],
-        [this.#window, text, text.length]);
+      // Both are kept by the service worker once a link has been opened.
+      unread = "Cette série ne peut pas s'ouvrir sans réseau.";
+      const reader = await (await import('./tambrelune-sets.js')).default();
+      unread = 'Cette série ne peut pas être lue.';
+      fields = reader.ccall('tb_read_link_set', 'string', ['number', 'array', 'number'],
+        [reader._tb_reader_create(), text, text.length]);
     } catch {
-      used = false;
+      fields = '';
     }
-    if (!used) {
-      const notice = $('unreadable-set');
-      notice.hidden = false;
+    if (!fields) {
+      $('unreadable-text').textContent = unread;
+      $('unreadable-set').hidden = false;
       $('book-game').focus();
       await new Promise((resolve) => $('book-game').addEventListener('click', resolve, { once: true }));
-      notice.hidden = true;
+      $('unreadable-set').hidden = true;
       history.replaceState(null, '', location.pathname + location.search);
       return;
     }
+    game.ccall('tb_use_set', null, ['number', 'string'], [this.#window, fields]);
+    keepReaderWhenOffline();
     const title = game.ccall('tb_set_title', 'string', ['number'], [this.#window]);
     if (!title) return;
     $('set-title').textContent = title;
@@ -247,6 +255,18 @@ function showTexts(game) {
     element.replaceChildren(shown.slice(0, marked), underlined, shown.slice(marked + 2));
     element.setAttribute('aria-keyshortcuts', key.toUpperCase());
   }
+}
+
+// A first visit loads before its service worker is in charge: the link's
+// reader is fetched again through the worker once it is, which keeps it for
+// opening links offline.
+function keepReaderWhenOffline() {
+  const workers = navigator.serviceWorker;
+  if (!workers || workers.controller) return;
+  workers.addEventListener('controllerchange', () => {
+    for (const file of ['share-link.js', 'tambrelune-sets.js', 'tambrelune-sets.wasm'])
+      fetch(file).catch(() => {});
+  }, { once: true });
 }
 
 function fail(text) {

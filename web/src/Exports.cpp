@@ -4,12 +4,10 @@
 // the player answers (their promise settles when the game has carried on).
 
 #include "PageWindow.h"
+#include "TeacherForm.h"
 #include "TeacherSet.h"
 
 #include <emscripten/emscripten.h>
-
-#include <cstddef>
-#include <string_view>
 
 extern "C" {
 
@@ -29,14 +27,12 @@ EMSCRIPTEN_KEEPALIVE int tb_max_set_bytes() {
     return static_cast<int>(game::MaxSetBytes);
 }
 
-// Plays the teacher's set of this text (UTF-8 bytes, a link's) instead of the
-// book's words, before tb_start; false, and the book's words, when the text
-// is not a set the game can read.
-EMSCRIPTEN_KEEPALIVE bool tb_use_set(PageWindow* window, const char* text, int length) {
-    const auto reading = game::ReadSet(std::string_view(text, static_cast<std::size_t>(length)));
-    if (reading.Set)
-        window->UseSet(*reading.Set);
-    return reading.Set.has_value();
+// Plays a teacher's set instead of the book's words, before tb_start: the set
+// of a link, read by the game's parser in the page's set reader
+// (tambrelune-sets.js), in its lines (web::SetLines). The parser stays out
+// of this module, which every first visit loads.
+EMSCRIPTEN_KEEPALIVE void tb_use_set(PageWindow* window, const char* lines) {
+    window->UseSet(web::SetOfLines(lines));
 }
 
 // The title of the set the window plays, empty for the book's words.

@@ -109,6 +109,33 @@ SetForm ParseFormFields(std::string_view lines) {
     return form;
 }
 
+std::string SetLines(const game::TeacherSet& set) {
+    std::string lines = set.Title;
+    for (const auto* list : {&set.Names, &set.Definitions})
+        for (const auto& field : *list)
+            lines += "\n" + field;
+    for (const auto& question : set.Questions)
+        lines += "\n" + question;
+    return lines + (set.Voice ? "\n1" : "\n0");
+}
+
+game::TeacherSet SetOfLines(std::string_view lines) {
+    game::TeacherSet set;
+    std::string* fields[] = {&set.Title,          &set.Names[0],       &set.Names[1],
+                             &set.Names[2],       &set.Names[3],       &set.Names[4],
+                             &set.Names[5],       &set.Definitions[0], &set.Definitions[1],
+                             &set.Definitions[2], &set.Definitions[3], &set.Definitions[4],
+                             &set.Definitions[5], &set.Questions[0],   &set.Questions[1],
+                             &set.Questions[2],   &set.Questions[3]};
+    for (std::string* field : fields) {
+        const auto end = lines.find('\n');
+        field->assign(lines.substr(0, end));
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    }
+    set.Voice = lines == "1";
+    return set;
+}
+
 game::TeacherSet SetOf(const SetForm& form) {
     game::TeacherSet set;
     set.Title = form.title;

@@ -28,6 +28,11 @@ struct SetForm {
 // -1 for none) and whether the set asks for the voice (1 or 0).
 SetForm ParseFormFields(std::string_view lines);
 
+// A set read in one module, as the game's module takes it: its title, names,
+// definitions and questions one a line, then whether it asks for the voice.
+std::string SetLines(const game::TeacherSet& set);
+game::TeacherSet SetOfLines(std::string_view lines);
+
 // The set that the form makes, its questions the definitions they pick.
 game::TeacherSet SetOf(const SetForm& form);
 // The form that shows a set: each question picks the first target whose
