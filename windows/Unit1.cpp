@@ -9,6 +9,7 @@
 #include "Texts.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "Voice.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -72,6 +74,7 @@ TForm1::TForm1()
     Label1->setFont(design::FontOf(panel::Label1.font));
     PaintText(Label1, panel::Text);
     Label1->move(design::RectOf(panel::Label1.place).topLeft());
+    Label1->installEventFilter(this); // a click on the definition says it aloud
 
     Label2 = new QLabel(QString::fromUtf8(game::text::ScoreLabel), Panel1);
     Label2->setFont(design::FontOf(panel::Label2.font));
@@ -109,6 +112,32 @@ void TForm1::UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog) {
     form3_ = welcomeDialog;
     form2_->SetOwner(this);
     form3_->SetOwner(this);
+}
+
+void TForm1::UseVoice(std::unique_ptr<Voice> voice) {
+    voice_ = std::move(voice);
+}
+
+void TForm1::Speak(const std::string& sentence) {
+    if (!voice_)
+        voice_ = std::make_unique<DispatcherVoice>();
+    voice_->Say(sentence);
+}
+
+void TForm1::StopSpeaking() {
+    if (voice_)
+        voice_->Stop();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Held down, L says the definition once, not again at each repeat.
+    constexpr auto Chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->key() == Qt::Key_L && !(event->modifiers() & Chords)) {
+        if (!event->isAutoRepeat())
+            ReadAloud();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::ShowWindow() {
@@ -172,6 +201,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
             return true;
     }
+    if (watched == Label1 && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        ReadAloud();
     // The window system lost part of what the window showed (a box over it
     // moved or closed): that part shows the back surface as it is now, which
     // may be a board no tick has presented yet.

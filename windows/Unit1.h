@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class Foreground;
@@ -18,6 +19,7 @@ class QFrame;
 class QTimer;
 class TForm2;
 class TForm3;
+class Voice;
 
 // The main window on the desktop: the board, the panel with the definition,
 // the score and the speed button, the frame timer and the launch input, as Qt
@@ -31,6 +33,9 @@ public:
 
     bool Ready() const { return fleche_.has_value(); }
     void UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog);
+    // Speaks through this voice instead of speech-dispatcher's (tests record
+    // what is said).
+    void UseVoice(std::unique_ptr<Voice> voice);
 
     DrawArea* DXDraw1;
     QFrame* Panel1;
@@ -62,6 +67,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // L ("lire") says the definition aloud.
+    void keyPressEvent(QKeyEvent* event) override;
 
     int ClientHeight() const override { return height(); }
     void ShowWindow() override;
@@ -83,6 +90,9 @@ protected:
     bool CreateSurface() override { return DXDraw1->Initialize(); }
     void ClearSurface() override { DXDraw1->FillBlack(); }
     void Quit() override { QCoreApplication::exit(0); }
+    // speech-dispatcher is reached only once the voice is first asked for.
+    void Speak(const std::string& sentence) override;
+    void StopSpeaking() override;
 
 private:
     // A label sized to its text.
@@ -100,6 +110,7 @@ private:
     std::optional<drawing::ArrowPicture> fleche_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
+    std::unique_ptr<Voice> voice_;
     QTimer* prepare_;
     int nextAngle_ = 0; // the next angle of the swing to prepare
     bool surfaceRequested_ = false;

@@ -13,7 +13,8 @@
 // the voice says them, every text the game can show in a box or in the
 // definition label (the first game's, the end-of-game question at every
 // score a game can end on, the errors), and the welcome and the speed
-// dialogs' sentences. With a teacher's set file, the targets and the
+// dialogs' sentences; the boxes of a first game whose every launch leaves the
+// board, in order. With a teacher's set file, the targets and the
 // questions are the set's.
 //
 //   reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]
@@ -196,23 +197,26 @@ template <typename Wanted> int AngleReaching(const SizedWindow& window, Wanted&&
     return 0;
 }
 
-// The score of a whole new game whose every launch is right at the first try
-// (`right`), or wrong at every try.
-int WholeGameScore(const game::GameState& start, bool right) {
+// A whole new game, every launch at an angle that `aimed` picks for the
+// targets as they stand: the boxes it shows, in order, and its final score.
+struct WholeGame {
+    std::vector<std::string> boxes;
+    int score;
+};
+template <typename Aimed> WholeGame PlayWholeGame(const game::GameState& start, Aimed&& aimed) {
     SizedWindow window(game::design::ClientWidth, game::design::ClientHeight);
     game::GameState state = start;
     game::NewGame(state, window);
     game::incr(state, window);
     while (!window.Ended()) {
-        const int k = aim::TargetFor(state, right);
-        state.Angle = AngleReaching(window, [k](int reached) { return reached == k; }) - 1;
+        state.Angle = aimed(state, window) - 1;
         state.AngleStep = 1;
         game::AimStep(state, window);
         state.Launched = 1;
         while (state.Launched != 0 && !window.Ended())
             game::FlightStep(state, window);
     }
-    return state.Score;
+    return {window.messages, state.Score};
 }
 
 // What the game decides whatever the window's size (see the top of the file).
@@ -264,6 +268,10 @@ std::string Rules(const game::GameState& start) {
         const int k = aim::TargetFor(s, false);
         return AngleReaching(w, [k](int reached) { return reached == k; });
     };
+    const auto right = [](const game::GameState& s, const SizedWindow& w) {
+        const int k = aim::TargetFor(s, true);
+        return AngleReaching(w, [k](int reached) { return reached == k; });
+    };
     rules << ", \"afterOut\": " << QuotedList(FailedTries(start, out))
           << ", \"afterWrong\": " << QuotedList(FailedTries(start, wrong))
           << ", \"right\": " << Quoted(game::text::Right);
@@ -290,8 +298,9 @@ std::string Rules(const game::GameState& start) {
     for (const auto& text : FailedTries(start, wrong))
         add(text);
     add(game::text::Right);
-    const int highest = WholeGameScore(start, true);
-    for (int score = WholeGameScore(start, false); score <= highest; ++score) {
+    const WholeGame outGame = PlayWholeGame(start, out);
+    const int highest = PlayWholeGame(start, right).score;
+    for (int score = PlayWholeGame(start, wrong).score; score <= highest; ++score) {
         SizedWindow ending(game::design::ClientWidth, game::design::ClientHeight);
         game::GameState last = start;
         last.QuestionNo = game::QuestionCount;
@@ -305,6 +314,7 @@ std::string Rules(const game::GameState& start) {
         return "{\"shown\": " + Quoted(shown[i]) +
                ", \"said\": " + Quoted(game::SpokenText(shown[i])) + "}";
     });
+    rules << ", \"outGame\": " << QuotedList(outGame.boxes);
     rules << ", \"saidWelcome\": " << Quoted(game::SpokenWelcome())
           << ", \"saidSpeedQuestion\": " << Quoted(game::SpokenSpeedQuestion()) << "}\n";
     return rules.str();
