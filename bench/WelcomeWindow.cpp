@@ -3,7 +3,7 @@
 // window, with nothing else of the game made. What the game's start-up costs
 // beyond it is the rest of the program: its main window, the speed dialog,
 // the joystick, the new game.
-#include "BackSurface.h"
+#include "QtDrawing.h"
 #include "Unit3.h"
 
 #include <QApplication>

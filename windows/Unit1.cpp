@@ -55,14 +55,6 @@ TForm1::TForm1()
         });
     };
 
-    prepare_ = new QTimer(this);
-    prepare_->setInterval(0);
-    connect(prepare_, &QTimer::timeout, this, [this] { PrepareSwing(); });
-    DXDraw1->onCreated = [this] {
-        nextAngle_ = -game::AngleLimit;
-        prepare_->start();
-    };
-
     namespace panel = game::design::panel;
     Panel1 = new QFrame(this);
     QPalette background = Panel1->palette();
@@ -286,26 +278,7 @@ void TForm1::SetText(QLabel* label, const std::string& text) {
     label->adjustSize();
 }
 
-void TForm1::PrepareSwing() {
-    // A few angles at a time: under a millisecond at x2, which a key
-    // or a tick due meanwhile waits at most.
-    constexpr int AnglesAtATime = 4;
-    const game::Point centre = game::AimingCentre(*this);
-    for (int i = 0; fleche_ && i < AnglesAtATime && nextAngle_ <= game::AngleLimit; ++i)
-        DXDraw1->Surface().PrepareArrow(centre.x, centre.y, nextAngle_++, *fleche_);
-    if (!fleche_ || nextAngle_ > game::AngleLimit)
-        prepare_->stop();
-}
-
-bool TForm1::SwingPrepared() const {
-    const game::Point centre = game::AimingCentre(*this);
-    for (int angle = -game::AngleLimit; angle <= game::AngleLimit; ++angle)
-        if (!fleche_ || !DXDraw1->Surface().ArrowPrepared(centre.x, centre.y, angle, *fleche_))
-            return false;
-    return true;
-}
-
 void TForm1::DrawArrow(int x, int y, int angle) {
     if (fleche_)
-        DXDraw1->Surface().DrawArrow(x, y, angle, *fleche_);
+        DXDraw1->Surface().DrawArrowAt(x, y, angle, *fleche_);
 }

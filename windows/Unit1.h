@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BackSurface.h"
 #include "DrawArea.h"
 #include "FrameTimer.h"
 #include "LaunchInput.h"
 #include "MainWindow.h"
+#include "QtDrawing.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -16,7 +16,6 @@
 
 class Foreground;
 class QFrame;
-class QTimer;
 class TForm2;
 class TForm3;
 class Voice;
@@ -47,10 +46,6 @@ public:
 
     // Activation places the panel and gives the speed button the keyboard.
     void FormActivate();
-
-    // Whether every angle of the aiming arrow's swing, about where it swings
-    // in the window as it is now, is worked out ahead on the surface.
-    bool SwingPrepared() const;
 
     // What the game asks of the window, and where the desktop shows it.
     void PlaceScoreLabel(int left) override { Label2->move(left, Label2->y()); }
@@ -85,7 +80,7 @@ protected:
     void PlaceSpeedButton(int left) override { Button1->move(left, Button1->y()); }
     void EnableTimer(bool enabled) override { DXTimer1->SetEnabled(enabled); }
     void PaintBoard(game::BoardForm form) override {
-        DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth());
+        DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth(), labels_);
     }
     bool CreateSurface() override { return DXDraw1->Initialize(); }
     void ClearSurface() override { DXDraw1->FillBlack(); }
@@ -100,19 +95,13 @@ private:
     void LayOut();
     void ComeBackToFront();
     void BringBackTheOpenBox();
-    // Works out, a few angles at a time while nothing else is due, what
-    // drawing the aiming arrow will need at each angle of its swing, on the
-    // surface just created: the first swing's ticks then cost what the later
-    // ones do.
-    void PrepareSwing();
 
     Foreground* foreground_;
     std::optional<drawing::ArrowPicture> fleche_;
+    drawing::QtLabels labels_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
     std::unique_ptr<Voice> voice_;
-    QTimer* prepare_;
-    int nextAngle_ = 0; // the next angle of the swing to prepare
     bool surfaceRequested_ = false;
     bool activated_ = false;
 };

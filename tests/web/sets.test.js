@@ -124,7 +124,7 @@ test('a set made in the teacher\'s view plays from its link to 20/20, and again 
     // The title's bar takes its height from the page: the game's client area
     // stays the design's, where the reference aims.
     await childPage.waitForSelector('#set-title:not([hidden])');
-    assert.equal(await child.text('set-title'), plant.title);
+    assert.equal(await child.text('set-title-text'), plant.title);
     const bar = await childPage.$eval('#set-title', (e) => e.offsetHeight);
     await childPage.setViewport({ width: 688, height: 450 + bar });
     const facts = reference(688, 450, 1);
@@ -145,7 +145,17 @@ test('a set made in the teacher\'s view plays from its link to 20/20, and again 
     }
     await childPage.waitForSelector('#game-over:not([hidden])');
     assert.deepEqual(child.logged, []);
+    const edit = await childPage.$eval('#edit-set', (e) => e.href);
+    await Promise.all([childPage.waitForNavigation(), childPage.click('#game-over a')]);
+    await childPage.waitForSelector('#teacher:not([hidden])');
     await child.close();
+
+    // The title's bar opens the set in the teacher's view, to change it.
+    const again = await openTeacherView(edit);
+    assert.equal(await again.page.$eval('#title', (e) => e.value), plant.title);
+    await again.page.waitForSelector('#share-ready:not([hidden])');
+    assert.equal(await again.page.$eval('#link', (e) => e.value), link);
+    await again.close();
   });
 
 test('a link that cannot be read says so in one line and offers the book\'s own game',
@@ -246,7 +256,7 @@ test('once a link has been opened, links play and the teacher\'s view opens with
     const linked = new Player(await child.context.newPage(), null);
     await linked.page.goto(linkTo({ ...plant, title: 'Les plantes' }));
     await linked.answer('welcome');
-    assert.equal(await linked.text('set-title'), 'Les plantes');
+    assert.equal(await linked.text('set-title-text'), 'Les plantes');
     assert.deepEqual([...child.logged, ...linked.logged], []);
     await child.close();
   });

@@ -71,6 +71,10 @@ EM_JS(void, page_show_arrow_bands,
                                      placeLeft, placeTop);
       });
 
+EM_JS(void, page_speak, (const char* sentence), { Module.page.speak(UTF8ToString(sentence)); });
+
+EM_JS(void, page_stop_speaking, (), { Module.page.stopSpeaking(); });
+
 EM_JS(void, page_end, (), { Module.page.end(); });
 // clang-format on
 
@@ -150,6 +154,14 @@ void ShowArrowBands(const std::uint32_t* surface, int width, int height, std::sp
                     drawing::PixelRect place) {
     page_show_arrow_bands(surface, width, height, rects.data(), static_cast<int>(rects.size() / 4),
                           place.left, place.top);
+}
+
+void Speak(const std::string& sentence) {
+    page_speak(sentence.c_str());
+}
+
+void StopSpeaking() {
+    page_stop_speaking();
 }
 
 void End() {

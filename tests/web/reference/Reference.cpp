@@ -116,7 +116,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 void WriteRgba(const std::string& path, drawing::PixelSurface& surface) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(surface.Width()) * surface.Height() * 4);
-    const std::uint32_t* p = surface.Data();
+    const std::uint32_t* p = surface.View().pixels;
     for (int i = 0; i < surface.Width() * surface.Height(); ++i) {
         bytes.push_back(p[i] >> 16 & 0xFF);
         bytes.push_back(p[i] >> 8 & 0xFF);
@@ -400,7 +400,7 @@ int main(int argc, char** argv) {
         if (angle == -64)
             facts << ", \"aim\": [" << x << ", " << y << "]";
         surface.DrawBoard(game::BoardForm::Tick, state.TargetNames, width, labels);
-        surface.DrawArrow(x, y, angle, picture);
+        surface.DrawArrowAt(x, y, angle, picture);
         if (wanted.count(angle))
             WriteRgba(out + "/frame-" + std::to_string(angle) + ".rgba", surface);
 
@@ -409,7 +409,7 @@ int main(int argc, char** argv) {
         for (int v = 0; v < surface.Height(); ++v)
             for (int u = 0; u < surface.Width(); ++u) {
                 const std::uint32_t p =
-                    surface.Data()[static_cast<std::size_t>(v) * surface.Width() + u];
+                    surface.View().pixels[static_cast<std::size_t>(v) * surface.Width() + u];
                 if (p == DarkGrey || p == LightGrey) {
                     sx += u + 0.5;
                     sy += v + 0.5;

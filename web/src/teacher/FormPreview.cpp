@@ -17,8 +17,10 @@ std::string FormPreview::Show(const web::SetForm& form) {
     // The board as the child aims at it: the question's own form hides the
     // names under black bars until the first tick.
     DrawBoard(game::BoardForm::Tick);
-    if (surface_.Exists())
-        page::ShowBoard(surface_.Data(), surface_.Width(), surface_.Height());
+    if (surface_.Exists()) {
+        const drawing::PixelView board = surface_.View();
+        page::ShowBoard(board.pixels, board.width, board.height);
+    }
     using web::JsonString;
     return "{\"definition\":" + JsonString(definition_) + ",\"score\":" + JsonString(score_) +
            ",\"message\":" + JsonString(message_) + ",\"scoreLeft\":" + std::to_string(scoreLeft_) +
