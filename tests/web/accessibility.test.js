@@ -128,7 +128,8 @@ test('the definition and the score are polite live regions; the end page has a l
         const main = tree.children.find((c) => c.role === 'main');
         assert.ok(main, `no main landmark in ${JSON.stringify(tree)}`);
         assert.deepEqual(main.children.map((c) => [c.role, c.name, c.level]),
-          [['heading', 'La partie est terminée.', 1], ['button', 'Rejouer', undefined]]);
+          [['heading', 'La partie est terminée.', 1], ['button', 'Rejouer', undefined],
+            ['link', "Pour l'enseignant : créer une série", undefined]]);
       }
     });
     await player.close();

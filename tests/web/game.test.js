@@ -98,7 +98,7 @@ test('an out, a wrong answer and the last question\'s Abandon', { timeout: 30000
 
   await page.waitForSelector('#game-over:not([hidden])');
   assert.deepEqual(await page.$$eval('#game-over > *', (e) => e.map((x) => x.textContent)),
-    ['La partie est terminée.', 'Rejouer']);
+    ['La partie est terminée.', 'Rejouer', "Pour l'enseignant : créer une série"]);
   assert.equal(await page.$('#board'), null, 'the board still shows');
   assert.equal(await page.$('dialog[open]'), null);
   // Nothing of the game answers any more.

@@ -41,6 +41,9 @@ class MainWindow {
     const { width, height, scale } = clientSize();
     this.#window = game._tb_create(width, height, scale);
     if (!this.#window) return fail("L'image de la flèche manque au jeu.");
+    if (location.hash) await this.#useLinkedSet(game);
+    // A link pasted into the address bar over the page plays its own set.
+    window.addEventListener('hashchange', () => location.reload());
     game._tb_set_foreground(this.#window, this.#timer.inFront);
 
     const signal = this.#listening.signal;
@@ -56,6 +59,44 @@ class MainWindow {
       if (!event.target.closest('button')) event.preventDefault();
     }, { signal });
     this.#call('tb_start');
+  }
+
+  // A teacher's set in the page's address (share-link.js), read by the
+  // game's parser in the set reader's module (tambrelune-sets.js), plays
+  // instead of the book's words, its title above the board. A link that
+  // cannot be read says so in one line and offers the book's own game.
+  async #useLinkedSet(game) {
+    let fields = '';
+    let unread = 'Cette série ne peut pas être lue.';
+    try {
+      const { readLink } = await import('./share-link.js');
+      const text = await readLink(location.hash, game._tb_max_set_bytes());
+      if (!text) return;
+      // Both are kept by the service worker once a link has been opened.
+      unread = "Cette série ne peut pas s'ouvrir sans réseau.";
+      const reader = await (await import('./tambrelune-sets.js')).default();
+      unread = 'Cette série ne peut pas être lue.';
+      fields = reader.ccall('tb_read_link_set', 'string', ['number', 'array', 'number'],
+        [reader._tb_reader_create(), text, text.length]);
+    } catch {
+      fields = '';
+    }
+    if (!fields) {
+      $('unreadable-text').textContent = unread;
+      $('unreadable-set').hidden = false;
+      $('book-game').focus();
+      await new Promise((resolve) => $('book-game').addEventListener('click', resolve, { once: true }));
+      $('unreadable-set').hidden = true;
+      history.replaceState(null, '', location.pathname + location.search);
+      return;
+    }
+    game.ccall('tb_use_set', null, ['number', 'string'], [this.#window, fields]);
+    keepReaderWhenOffline();
+    const title = game.ccall('tb_set_title', 'string', ['number'], [this.#window]);
+    $('set-title-text').textContent = title;
+    $('edit-set').href = `enseignant.html${location.hash}`;
+    $('set-title').hidden = false;
+    this.#resized();
   }
 
   // What the game asks of its window.
@@ -254,9 +295,15 @@ class Voice {
 
 // The page's size in CSS pixels and its density: the game decides how large
 // it shows itself in it (see setZoom).
+// The page's size in CSS pixels, less a set's title above the game, and its
+// density: the game decides how large it shows itself in it (see setZoom).
 function clientSize() {
   const root = document.documentElement;
-  return { width: root.clientWidth, height: root.clientHeight, scale: devicePixelRatio };
+  return {
+    width: root.clientWidth,
+    height: root.clientHeight - $('set-title').offsetHeight,
+    scale: devicePixelRatio,
+  };
 }
 
 // The texts that the desktop's windows show too are the game's: each element
@@ -280,6 +327,18 @@ function showTexts(game) {
     element.replaceChildren(shown.slice(0, marked), underlined, shown.slice(marked + 2));
     element.setAttribute('aria-keyshortcuts', key.toUpperCase());
   }
+}
+
+// A first visit loads before its service worker is in charge: the link's
+// reader is fetched again through the worker once it is, which keeps it for
+// opening links offline.
+function keepReaderWhenOffline() {
+  const workers = navigator.serviceWorker;
+  if (!workers || workers.controller) return;
+  workers.addEventListener('controllerchange', () => {
+    for (const file of ['share-link.js', 'tambrelune-sets.js', 'tambrelune-sets.wasm'])
+      fetch(file).catch(() => {});
+  }, { once: true });
 }
 
 function fail(text) {

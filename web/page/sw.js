@@ -16,10 +16,15 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
+// What the list leaves out (the teacher's view) is kept once it has been
+// fetched, so that it too works offline after a first visit.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   event.respondWith(
-    caches.open(version)
-      .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-      .then((kept) => kept ?? fetch(event.request)));
+    caches.open(version).then((cache) => cache.match(event.request, { ignoreSearch: true })
+      .then((kept) => kept ?? fetch(event.request).then((response) => {
+        if (response.ok && new URL(event.request.url).origin === location.origin)
+          cache.put(event.request, response.clone()).catch(() => {});
+        return response;
+      }))));
 });

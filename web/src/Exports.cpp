@@ -3,68 +3,13 @@
 // its button; the calls that open a box or a dialog return to the page while
 // the player answers (their promise settles when the game has carried on).
 
-#include "PageDesign.h"
 #include "PageWindow.h"
-#include "Texts.h"
+#include "TeacherForm.h"
+#include "TeacherSet.h"
 
 #include <emscripten/emscripten.h>
 
-#include <cstddef>
-#include <string>
-#include <string_view>
-#include <utility>
-
-namespace {
-
-// The texts that the page shows as the desktop's windows do, by the names its
-// elements give them.
-constexpr std::pair<std::string_view, const char*> NamedTexts[] = {
-    {"MainCaption", game::text::MainCaption},
-    {"MessageCaption", game::text::MessageCaption},
-    {"QuestionCaption", game::text::QuestionCaption},
-    {"Ok", game::text::Ok},
-    {"Abandon", game::text::Abandon},
-    {"Retenter", game::text::Retenter},
-    {"BoardName", game::text::BoardName},
-    {"DefinitionLabel", game::text::DefinitionLabel},
-    {"ScoreLabel", game::text::ScoreLabel},
-    {"SpeedButton", game::text::SpeedButton},
-    {"Welcome", game::text::Welcome},
-    {"WelcomeAim", game::text::WelcomeAim},
-    {"WelcomeLaunch", game::text::WelcomeLaunch},
-    {"WelcomeLaunchKey", game::text::WelcomeLaunchKey},
-    {"SpeedGroup", game::text::SpeedGroup},
-    {"TurnToPlay", game::text::TurnToPlay},
-};
-
-// The speeds are "SpeedChoice0" (the slowest) to "SpeedChoice4".
-constexpr std::string_view SpeedChoicePrefix = "SpeedChoice";
-
-} // namespace
-
 extern "C" {
-
-// The text of that name (UTF-8), or null for a name the game does not know.
-EMSCRIPTEN_KEEPALIVE const char* tb_text(const char* name) {
-    const std::string_view wanted(name);
-    for (const auto& [known, text] : NamedTexts)
-        if (known == wanted)
-            return text;
-    if (wanted.substr(0, SpeedChoicePrefix.size()) == SpeedChoicePrefix) {
-        const std::string_view index = wanted.substr(SpeedChoicePrefix.size());
-        for (std::size_t i = 0; i < game::text::SpeedChoices.size(); ++i)
-            if (index == std::to_string(i))
-                return game::text::SpeedChoices.at(i);
-    }
-    return nullptr;
-}
-
-// The places, sizes, fonts and colours of the windows, as web::DesignJson
-// writes them.
-EMSCRIPTEN_KEEPALIVE const char* tb_design() {
-    static const std::string design = web::DesignJson();
-    return design.c_str();
-}
 
 // The window for a page of this size (CSS pixels) and pixel density, or null
 // when the arrow picture cannot be read.
@@ -74,6 +19,25 @@ EMSCRIPTEN_KEEPALIVE PageWindow* tb_create(int pageWidth, int pageHeight, double
         return window;
     delete window;
     return nullptr;
+}
+
+// A set's text is refused beyond this many bytes: the page stops inflating a
+// link's as soon as it has more.
+EMSCRIPTEN_KEEPALIVE int tb_max_set_bytes() {
+    return static_cast<int>(game::MaxSetBytes);
+}
+
+// Plays a teacher's set instead of the book's words, before tb_start: the set
+// of a link, read by the game's parser in the page's set reader
+// (tambrelune-sets.js), in its lines (web::SetLines). The parser stays out
+// of this module, which every first visit loads.
+EMSCRIPTEN_KEEPALIVE void tb_use_set(PageWindow* window, const char* lines) {
+    window->UseSet(web::SetOfLines(lines));
+}
+
+// The title of the set the window plays, empty for the book's words.
+EMSCRIPTEN_KEEPALIVE const char* tb_set_title(PageWindow* window) {
+    return window->SetTitle().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void tb_start(PageWindow* window) {

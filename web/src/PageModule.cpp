@@ -50,10 +50,6 @@ EM_JS(bool, page_finger_on_board, (), { return Module.page.fingerOnBoard(); });
 
 EM_JS(double, page_stick_vertical, (), { return Module.page.stickVertical(); });
 
-EM_JS(void, page_show_board, (const std::uint32_t* surface, int width, int height), {
-    Module.page.showBoard(HEAPU8.subarray(surface, surface + width * height * 4), width, height);
-});
-
 EM_JS(void, page_show_arrows,
       (const std::uint32_t* surface, int width, int height, int left, int top, int right,
        int bottom, int placeLeft, int placeTop, int placeRight, int placeBottom, double scale),
@@ -73,22 +69,6 @@ EM_JS(void, page_show_arrow_bands,
                                      width, height,
                                      HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4),
                                      placeLeft, placeTop);
-      });
-
-EM_JS(double, page_label_font, (const char* family, int pixels), {
-    return Module.page.labelFont(UTF8ToString(family), pixels);
-});
-
-EM_JS(int, page_label_width, (const char* name), {
-    return Module.page.labelWidth(UTF8ToString(name));
-});
-
-EM_JS(void, page_label_coverage,
-      (const char* name, double scale, double left, double baseline, int width, int height,
-       std::uint8_t* out),
-      {
-          Module.page.labelCoverage(UTF8ToString(name), scale, left, baseline, width, height,
-                                    HEAPU8.subarray(out, out + width * height));
       });
 
 EM_JS(void, page_speak, (const char* sentence), { Module.page.speak(UTF8ToString(sentence)); });
@@ -164,10 +144,6 @@ double StickVertical() {
     return page_stick_vertical();
 }
 
-void ShowBoard(const std::uint32_t* surface, int width, int height) {
-    page_show_board(surface, width, height);
-}
-
 void ShowArrows(const std::uint32_t* surface, int width, int height, drawing::PixelRect box,
                 drawing::PixelRect place, double scale) {
     page_show_arrows(surface, width, height, box.left, box.top, box.right, box.bottom, place.left,
@@ -178,19 +154,6 @@ void ShowArrowBands(const std::uint32_t* surface, int width, int height, std::sp
                     drawing::PixelRect place) {
     page_show_arrow_bands(surface, width, height, rects.data(), static_cast<int>(rects.size() / 4),
                           place.left, place.top);
-}
-
-double LabelFont(const char* family, int pixels) {
-    return page_label_font(family, pixels);
-}
-
-int LabelWidth(const std::string& name) {
-    return page_label_width(name.c_str());
-}
-
-void LabelCoverage(const std::string& name, double scale, double left, double baseline, int width,
-                   int height, std::uint8_t* out) {
-    page_label_coverage(name.c_str(), scale, left, baseline, width, height, out);
 }
 
 void Speak(const std::string& sentence) {

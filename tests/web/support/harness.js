@@ -33,15 +33,24 @@ const referenceProgram = [buildDir, path.join(root, 'build/web')]
   .map((dir) => path.join(dir, 'tools/reference')).find((file) => existsSync(file));
 if (!referenceProgram)
   throw new Error(`no reference program in ${buildDir}/tools or build/web/tools: build the desktop first`);
-// The game's own rules, asked once of it: its deck, its messages and its speeds.
-export const game = JSON.parse(execFileSync(referenceProgram, ['--rules'], { encoding: 'utf8' }));
-// Which definition each target's name stands for.
-export const definitionOf = Object.fromEntries(game.targets.map((t) => [t.name, t.definition]));
-// The first game of a run asks its questions in this order.
-export const firstGameQuestions = game.firstGame.map((q) => q.definition);
-// The message that asks for a definition (the first game asks for each one).
-const asking = new Map(game.firstGame.map((q) => [q.definition, q.message]));
-export const aimAt = (definition) => asking.get(definition);
+// The game's own rules, asked of it: its deck, its messages and its speeds,
+// with the book's words or with a teacher's set file's. `definitionOf`: which
+// definition each target's name stands for; `firstGameQuestions`: the order
+// in which the first game of a run asks them; `aimAt`: the message that asks
+// for a definition (the first game asks for each one).
+export function rulesOf(setFile = null) {
+  const rules = JSON.parse(execFileSync(referenceProgram, ['--rules', ...(setFile ? [setFile] : [])],
+    { encoding: 'utf8' }));
+  const asking = new Map(rules.firstGame.map((q) => [q.definition, q.message]));
+  return {
+    game: rules,
+    definitionOf: Object.fromEntries(rules.targets.map((t) => [t.name, t.definition])),
+    firstGameQuestions: rules.firstGame.map((q) => q.definition),
+    aimAt: (definition) => asking.get(definition),
+  };
+}
+const book = rulesOf();
+export const { game, definitionOf, firstGameQuestions, aimAt } = book;
 
 // The speed dialog's choices by name, slowest first: speeds.tresLente is the
 // index of "Très lente".
@@ -258,6 +267,7 @@ export class Player {
   constructor(page, context) {
     this.page = page;
     this.context = context;
+    this.rules = book; // a teacher's set's rules (rulesOf) for a page that plays one
     this.logged = []; // console messages of every kind but debug, and errors
     this.requests = [];
     page.on('console', (m) => this.logged.push(`${m.type()}: ${m.text()}`));
@@ -420,7 +430,7 @@ export class Player {
     const definition = await this.text('label1');
     const names = await this.targets();
     const wanted = (k) => kind === 'out' ? k === 0
-      : k !== 0 && (definitionOf[names[k - 1]] === definition) === (kind === 'right');
+      : k !== 0 && (this.rules.definitionOf[names[k - 1]] === definition) === (kind === 'right');
     await this.launchAt(anglesReaching(facts.targets, wanted), how);
   }
 }
