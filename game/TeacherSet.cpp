@@ -330,8 +330,13 @@ double NameRoom() {
 }
 
 double QuestionRoom() {
+    // Up to the speed button; the book's own longest definition runs 3 pixels
+    // under it, and whatever the book shows there fits.
     const int outerWidth = design::ClientWidth + design::FrameWidth;
-    return outerWidth - design::SpeedButtonFromRight - design::panel::Label1.place.left;
+    double room = outerWidth - design::SpeedButtonFromRight - design::panel::Label1.place.left;
+    for (const auto& definition : GameState().TargetDefinitions)
+        room = std::max(room, QuestionWidth(definition));
+    return room;
 }
 
 void UseSet(const TeacherSet& set, GameState& state) {

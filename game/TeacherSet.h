@@ -65,7 +65,8 @@ std::string WriteSet(const TeacherSet& set);
 double NameWidth(std::string_view utf8);
 double QuestionWidth(std::string_view utf8);
 // The room a name has under its target (the distance between two targets'
-// centres, so that no two names meet), and a question beside the speed button.
+// centres, so that no two names meet), and a question beside the speed button
+// (as much as the book's own longest definition takes).
 double NameRoom();
 double QuestionRoom();
 

@@ -99,20 +99,18 @@ TEST(TeacherSet, WrittenTextReadsBackTheSameSet) {
     EXPECT_TRUE(again.Set->Voice);
 }
 
-// The book's own words, written as a set, make a valid set but for their
-// longest definition, which runs 3 pixels under the speed button: a
-// teacher's question must end before it.
-TEST(TeacherSet, TheBooksOwnWordsFitButForTheirLongestDefinition) {
+// The book's own words, written as a set, are a valid set: their longest
+// definition, which runs 3 pixels under the speed button, sets the room.
+TEST(TeacherSet, TheBooksOwnWordsMakeAValidSet) {
     const GameState book;
     TeacherSet set;
     set.Names = book.TargetNames;
     set.Definitions = book.TargetDefinitions;
     std::copy(book.Definitions.begin() + 1, book.Definitions.end(), set.Questions.begin());
     const auto reading = ReadSet(WriteSet(set));
-    ASSERT_EQ(reading.Faults.size(), 1u) << Messages(reading);
-    EXPECT_EQ(reading.Faults[0].Message,
-              "Ligne 9 : la question 3 est trop longue pour tenir sous le tableau.");
-    EXPECT_NEAR(QuestionWidth(book.Definitions[3]) - QuestionRoom(), 3.4, 0.1);
+    EXPECT_TRUE(reading.Set) << Messages(reading);
+    EXPECT_DOUBLE_EQ(QuestionRoom(), QuestionWidth(book.Definitions[3]));
+    EXPECT_NEAR(QuestionRoom(), 341.4, 0.1);
 }
 
 // Each fault names its line, and the field a form shows it beside.
@@ -239,7 +237,6 @@ TEST(TeacherSet, WidthsAreThoseOfTheGamesFonts) {
     // "Table des matières" is the book's widest name, and just fits.
     EXPECT_NEAR(NameWidth("Table des matières"), 93.5, 0.1);
     EXPECT_DOUBLE_EQ(NameRoom(), 95);
-    EXPECT_DOUBLE_EQ(QuestionRoom(), 338);
     EXPECT_LT(NameWidth("iiii"), NameWidth("MMMM"));
 }
 
