@@ -27,7 +27,7 @@ test('once loaded, the page plays with the network cut', { timeout: 120000 }, as
   await player.answer(await player.dialog());
   await page.waitForFunction(() => window.tambrelunePaints().length >= 10, { polling: 'raf' });
   assert.ok(await page.evaluate(() => document.fonts.check('16px "Comic Neue"') &&
-    document.fonts.check('11px "Liberation Sans"')), 'the fonts are missing');
+    document.fonts.check('11px "Tambrelune Sans"')), 'the fonts are missing');
   assert.ok(responses.length > 0);
   // Only the DevTools protocol says which responses the service worker gave.
   if (engine === 'chromium') {
