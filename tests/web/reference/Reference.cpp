@@ -9,8 +9,9 @@
 // captions, the targets' names and definitions in their start order, the
 // first game's questions with the message that asks each, the messages after
 // each failed try (out and wrong), the speeds with their intervals and the
-// one the speed dialog selects, and the main window's client size. With a
-// teacher's set file, the targets and the questions are the set's.
+// one the speed dialog selects, the main window's client size, the arrow's
+// angle limit and how the board describes itself. With a teacher's set file,
+// the targets and the questions are the set's.
 //
 //   reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]
 //
@@ -34,6 +35,7 @@
 #include "PixelSurface.h"
 #include "TeacherSet.h"
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -248,7 +250,17 @@ std::string Rules(const game::GameState& start) {
                std::to_string(*game::IntervalForSpeed(static_cast<int>(choice))) + "}";
     };
     rules << ", \"speeds\": " << JsonList(game::text::SpeedChoices.size(), speed)
-          << ", \"defaultSpeed\": " << game::design::DefaultSpeedChoice << "}\n";
+          << ", \"defaultSpeed\": " << game::design::DefaultSpeedChoice;
+
+    // The arrow aims from -angleLimit to angleLimit; the board describes
+    // itself as this template says, with the definition and the targets'
+    // names in the places of {definition} and {name1} to {name6}.
+    std::array<std::string, game::TargetCount> names;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        names[k] = "{name" + std::to_string(k + 1) + "}";
+    rules << ", \"angleLimit\": " << game::AngleLimit
+          << ", \"boardDescription\": " << Quoted(game::BoardDescription("{definition}", names))
+          << "}\n";
     return rules.str();
 }
 
