@@ -32,9 +32,11 @@ export class Design {
     return this.#served(family)[0] ?? 'sans-serif';
   }
 
-  // Settles once every font of the design is loaded.
-  loadFonts() {
-    return Promise.all(this.#fonts.map((font) => document.fonts.load(font)));
+  // Settles once every font of the design is loaded, for `text` too: the
+  // rarer characters (a teacher's set's) are in files of their own, which a
+  // canvas does not wait for before it draws the board's labels.
+  loadFonts(text = ' ') {
+    return Promise.all(this.#fonts.map((font) => document.fonts.load(font, text)));
   }
 
   // Draws the OK button's green tick into its <svg> and <polyline>.
