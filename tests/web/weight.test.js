@@ -2,8 +2,8 @@
 // and bodies on the wire, support/wire.js), everything the page and its
 // service worker ask for until the page is kept for playing offline stays
 // within 110 KB, and nothing is sent twice. In Chromium, as tests/web/measure
-// counts it: Firefox asks besides for the largest icon the page names (the
-// apple-touch-icon, 8 KB) for its new tab's tiles.
+// counts it: Firefox asks besides for a large icon (the 192-pixel PNG, 9.6 KB)
+// for its new tab's tiles.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openGame, setUp } from './support/harness.js';
