@@ -4,8 +4,8 @@
 //
 //   build/bench/board_bench
 
-#include "BackSurface.h"
 #include "PlainArrow.h"
+#include "QtDrawing.h"
 
 #include <QGuiApplication>
 
@@ -37,16 +37,17 @@ void Floor(benchmark::State& state) {
 
 void TickFormWithArrow(benchmark::State& state) {
     const QSize size = SizeOf(state);
-    drawing::BackSurface surface;
-    surface.Create(size);
+    drawing::PixelSurface surface;
+    drawing::QtLabels labels;
+    surface.Create(size.width(), size.height(), 1.0);
+    const QImage image = drawing::ImageOf(surface);
     const auto picture = *drawing::LoadArrowPicture();
     QImage screen(size, QImage::Format_RGB32);
     int angle = -64, step = 1;
     for (auto _ : state) {
-        surface.DrawBoard(game::BoardForm::Tick, State.TargetNames, size.width());
-        surface.DrawArrow((size.width() + 8) / 2, size.height() + 84 - 200, angle, picture);
-        std::memcpy(screen.bits(), surface.Image().constBits(),
-                    static_cast<size_t>(surface.Image().sizeInBytes()));
+        surface.DrawBoard(game::BoardForm::Tick, State.TargetNames, size.width(), labels);
+        surface.DrawArrowAt((size.width() + 8) / 2, size.height() + 84 - 200, angle, picture);
+        std::memcpy(screen.bits(), image.constBits(), static_cast<size_t>(image.sizeInBytes()));
         benchmark::DoNotOptimize(screen.bits());
         angle += step; // every angle of the swing, the diagonals included
         if (angle == 64 || angle == -64)
@@ -56,21 +57,22 @@ void TickFormWithArrow(benchmark::State& state) {
 
 // The pixels a tick itself writes while the arrow swings, on a maximised
 // 1280 x 791 window at x 1 and x 2: the last arrow wiped off and the next one
-// drawn, nothing presented, the swing worked out beforehand as the game does
-// while its first box waits. Between two ticks of the game, 25 ms apart, the
+// drawn, nothing presented, the swing drawn once beforehand as after the
+// first swing. Between two ticks of the game, 25 ms apart, the
 // processor's caches go to other work: with the second argument 1, each tick
 // starts from memory that has left them, as in the game.
 void TickPixels(benchmark::State& state) {
     const auto scale = static_cast<double>(state.range(0));
     const bool cold = state.range(1) != 0;
     std::vector<std::uint8_t> otherWork(cold ? std::size_t{64} << 20 : 0);
-    drawing::BackSurface surface;
-    surface.Create(QSize(1280, 791), scale);
+    drawing::PixelSurface surface;
+    drawing::QtLabels labels;
+    surface.Create(1280, 791, scale);
     const auto picture = *drawing::LoadArrowPicture();
     constexpr int X = 644;
     constexpr int Y = 791 + 84 - 200;
     for (int a = -game::AngleLimit; a <= game::AngleLimit; ++a)
-        surface.PrepareArrow(X, Y, a, picture);
+        surface.DrawArrowAt(X, Y, a, picture);
     int angle = -64, step = 1;
     for (auto _ : state) {
         if (cold) {
@@ -79,9 +81,9 @@ void TickPixels(benchmark::State& state) {
             benchmark::ClobberMemory();
             state.ResumeTiming();
         }
-        surface.DrawBoard(game::BoardForm::Tick, State.TargetNames, 1280);
-        surface.DrawArrow(X, Y, angle, picture);
-        benchmark::DoNotOptimize(surface.TakeChangedPixels());
+        surface.DrawBoard(game::BoardForm::Tick, State.TargetNames, 1280, labels);
+        surface.DrawArrowAt(X, Y, angle, picture);
+        benchmark::DoNotOptimize(surface.TakeFrame());
         angle += step;
         if (angle == 64 || angle == -64)
             step = -step;
@@ -90,11 +92,12 @@ void TickPixels(benchmark::State& state) {
 
 void QuestionStartForm(benchmark::State& state) {
     const QSize size = SizeOf(state);
-    drawing::BackSurface surface;
-    surface.Create(size);
+    drawing::PixelSurface surface;
+    drawing::QtLabels labels;
+    surface.Create(size.width(), size.height(), 1.0);
     for (auto _ : state) {
-        surface.DrawBoard(game::BoardForm::QuestionStart, State.TargetNames, size.width());
-        benchmark::DoNotOptimize(surface.Image().constBits());
+        surface.DrawBoard(game::BoardForm::QuestionStart, State.TargetNames, size.width(), labels);
+        benchmark::DoNotOptimize(surface.View().pixels);
     }
 }
 
@@ -119,7 +122,7 @@ template <Way How> void Arrow(benchmark::State& state) {
         if constexpr (How == Way::Runs) {
             box = runs.Draw(view, 344, 200, angle, [](int, int, int) {});
         } else if constexpr (How == Way::Box) {
-            box = drawing::DrawArrow(view, 344, 200, angle, picture, scale);
+            box = drawing::DrawTurnedArrow(view, 344, 200, angle, picture, scale);
         } else {
             box = drawing::ArrowBounds(view, 344, 200, angle, scale);
             reference::DrawArrowByThePlainRule(view, 344, 200, angle, picture, scale, box);

@@ -11,7 +11,8 @@
 // It prints "start" and "stop" when the measured window opens and closes, so
 // that a script can sample the X server's processor time at the same moments
 // (bench/measure-frames.sh), then one line:
-//   result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
+//   result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO PEAK_KB
+// PEAK_KB is the process's peak memory (VmHWM) at the end of the window.
 
 #include "DrawArea.h"
 #include "FrameProtocol.h"
@@ -26,7 +27,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <fstream>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -38,6 +41,19 @@ constexpr int PollMs = 10;
 // A window manager under load may leave the window unfocused after a box
 // closes; a player would click on it, the benchmark asks again this often.
 constexpr int ActivateAgainMs = 1000;
+
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;) {
+        if (key == "VmHWM:") {
+            long kb = -1;
+            status >> kb;
+            return kb;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -84,9 +100,9 @@ int main(int argc, char** argv) {
             const double elapsed = clock.nsecsElapsed() / 1e9;
             const std::uint64_t ticks = window->DXTimer1->TickCount() - ticks0;
             Say("stop");
-            std::printf("result %llu %.3f %.1f %d %d %.2f\n",
+            std::printf("result %llu %.3f %.1f %d %d %.2f %ld\n",
                         static_cast<unsigned long long>(ticks), elapsed, cpu, window->width(),
-                        window->height(), window->devicePixelRatioF());
+                        window->height(), window->devicePixelRatioF(), PeakKb());
             std::fflush(stdout);
             QCoreApplication::exit(ticks > 0 ? 0 : 1);
         });

@@ -1,7 +1,9 @@
 // The floor under a frame of the game on the desktop: the cheapest Qt program
 // that wakes at the game's rate and changes something on screen, a 16x16
-// square of a window as large as the game's. Whatever the game draws, a frame
-// costs at least this, in the program and in the X server.
+// square of a window as large as the game's, put on screen the way the game
+// puts its frames (straight into the window through shared memory on X11,
+// through Qt's painting elsewhere). Whatever the game draws, a frame costs at
+// least this, in the program and in the X server.
 //
 //   build/bench/frame_floor [--seconds 20] [--speed 2] [--maximise] [--no-present]
 //
@@ -13,16 +15,21 @@
 #include "DesignData.h"
 #include "FrameProtocol.h"
 #include "Game.h"
+#include "Platform.h"
 
-#include <QBackingStore>
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QWindow>
+#include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -30,48 +37,52 @@ namespace {
 constexpr int SettleMs = 1000;
 constexpr int PollMs = 100;
 constexpr int Side = 16;
+constexpr std::uint32_t Yellow = 0xFFFFFF00;
+constexpr std::uint32_t Red = 0xFFFF0000;
 
-// A window with its backing store and nothing else: no widgets, no style,
-// no accessibility. A frame paints the square into the store and sends that
-// square to the X server; the rest of the window stays as it was.
-class Square : public QWindow {
+// A window that keeps its picture at device pixels, as the game's board
+// does: a frame changes the square in it and puts the square on screen.
+class Square : public QWidget {
 public:
-    Square()
-        : store_(this) {}
     // Paints the square in its other colour, and shows it.
     void Flip() {
         light_ = !light_;
-        Paint();
+        const int side = static_cast<int>(std::ceil(Side * devicePixelRatioF()));
+        for (int y = 0; y < std::min(side, height_); ++y)
+            std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_,
+                        std::min(side, width_), light_ ? Yellow : Red);
+        const QRect square(0, 0, side, side);
+        if (!presenter_.Put(this, pixels_.data(), width_, QPoint(0, 0), {&square, 1}))
+            update(QRect(0, 0, Side, Side));
     }
 
 protected:
-    void exposeEvent(QExposeEvent*) override {
-        if (isExposed())
-            Paint(QRect(QPoint(), size()));
+    void paintEvent(QPaintEvent* event) override {
+        QImage image(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(devicePixelRatioF());
+        QPainter(this).drawImage(event->rect(), image,
+                                 QRectF(event->rect().topLeft() * devicePixelRatioF(),
+                                        event->rect().size() * devicePixelRatioF()));
     }
-    void resizeEvent(QResizeEvent*) override { store_.resize(size()); }
+    void resizeEvent(QResizeEvent*) override {
+        width_ = static_cast<int>(std::ceil(width() * devicePixelRatioF()));
+        height_ = static_cast<int>(std::ceil(height() * devicePixelRatioF()));
+        pixels_.assign(static_cast<std::size_t>(width_) * height_, Yellow);
+    }
 
 private:
-    void Paint(const QRect& rect = QRect(0, 0, Side, Side)) {
-        if (!isExposed())
-            return;
-        store_.beginPaint(rect);
-        QPainter painter(store_.paintDevice());
-        painter.fillRect(rect, Qt::yellow);
-        painter.fillRect(0, 0, Side, Side, light_ ? Qt::yellow : Qt::red);
-        painter.end();
-        store_.endPaint();
-        store_.flush(rect);
-    }
-
-    QBackingStore store_;
+    platform::Presenter presenter_;
+    std::vector<std::uint32_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
     bool light_ = false;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const QGuiApplication app(argc, argv);
+    const QApplication app(argc, argv);
     QCommandLineParser options;
     options.addHelpOption();
     const QCommandLineOption secondsOption("seconds", "Length of the measured window.", "seconds",
@@ -90,7 +101,7 @@ int main(int argc, char** argv) {
     const bool presenting = !options.isSet(noPresentOption);
 
     Square window;
-    window.setTitle("Floor");
+    window.setWindowTitle("Floor");
     window.resize(game::design::ClientWidth, game::design::ClientHeight);
     if (options.isSet(maximiseOption))
         window.showMaximized();
@@ -112,7 +123,7 @@ int main(int argc, char** argv) {
     QTimer poll;
     double cpu0 = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!window.isExposed() || window.size() != lastSize ||
+        if (!window.isVisible() || window.size() != lastSize ||
             (options.isSet(maximiseOption) && window.windowState() != Qt::WindowMaximized)) {
             lastSize = window.size();
             clock.start();
@@ -131,12 +142,12 @@ int main(int argc, char** argv) {
             Say("stop");
             std::printf("result %llu %.3f %.1f %d %d %.2f\n",
                         static_cast<unsigned long long>(ticks), elapsed, cpu, window.width(),
-                        window.height(), window.devicePixelRatio());
+                        window.height(), window.devicePixelRatioF());
             std::fflush(stdout);
             QCoreApplication::exit(ticks > 0 ? 0 : 1);
         });
     });
     clock.start();
     poll.start(PollMs);
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }

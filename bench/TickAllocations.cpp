@@ -16,9 +16,9 @@
 //
 //   build/bench/tick_allocations [--ticks 300] [--trace 0]
 
-#include "BackSurface.h"
 #include "DrawArea.h"
 #include "FrameTimer.h"
+#include "QtDrawing.h"
 #include "ScriptedPlayer.h"
 #include "Startup.h"
 #include "Unit1.h"

@@ -3,8 +3,8 @@
 //
 //   build/bench/tick_rate
 
-#include "BackSurface.h"
 #include "FrameTimer.h"
+#include "QtDrawing.h"
 #include "ScriptedPlayer.h"
 #include "Startup.h"
 #include "Unit1.h"

@@ -19,9 +19,9 @@
 # directory.
 # All of them take turns round after round, and every comparison is decided
 # on those rounds: for each round, the ratio between two runs taken seconds
-# apart; the headline is the median of those ratios, with their range. A
-# range narrower than 10 % of its median says the run can tell 10 %; a wider
-# one says so too, and that the runs must be longer. The table's figures are
+# apart; the headline is the median of those ratios, with its 95 % interval.
+# An interval narrower than 10 % of the median says the run can tell 10 %; a
+# wider one says so too, and that it needs more rounds. The table's figures are
 # the medians of the rounds ("sum" is the median of the runs' sums, so it need
 # not be the two medians added). The game's side alone is better counted in
 # instructions: bench/count-frames.sh.
@@ -175,23 +175,30 @@ awk -F'|' '{printf "%-48s %-14s %-10s %8.1f %10.3f %10.3f %10.3f %7.1f%%\n", $1 
 echo
 # The comparisons, each decided on the rounds: the ratio of two runs of the
 # same round, seconds apart, so that the machine's drift from round to round,
-# which moves both together, cancels out; their median, with their range.
+# which moves both together, cancels out; their median, with its interval.
 awk -F'|' -v others="$(printf '%s|' "${names[@]:2}")" "$median"'
     { split($6, r, " "); cost[$1 "|" $2 "|" $3, $4] = (r[4] + $5) / r[2]; rounds[$1 "|" $2 "|" $3] = $4
       if (!($1 in seen)) { seen[$1] = 1; cases[++ncases] = $1 }
       if (!($3 in shown)) { shown[$3] = 1; modes[++nmodes] = $3 } }
-    # "Nx the OTHER (rounds: lo-hi, N rounds; verdict)": of key a against key b.
-    function against(a, b, what,    n, j, m, lo, hi, width, ratio) {
+    # "Nx the OTHER [lo-hi, N rounds; verdict]": of key a against key b, the
+    # median of the paired ratios with its 95 % interval (ranks n/2 -+ 0.98
+    # sqrt(n) of the sorted ratios; under 6 rounds, their whole range).
+    function against(a, b, what,    n, j, m, lo, hi, width, ratio, s, v, k) {
         n = rounds[a] < rounds[b] ? rounds[a] : rounds[b]
         m = 0
         for (j = 1; j <= n; j++)
             if ((a, j) in cost && (b, j) in cost) ratio[++m] = cost[a, j] / cost[b, j]
         if (m == 0) return ""
-        lo = hi = ratio[1]
-        for (j = 2; j <= m; j++) { if (ratio[j] < lo) lo = ratio[j]; if (ratio[j] > hi) hi = ratio[j] }
-        width = (hi - lo) / median(ratio, m)
-        return sprintf("%.2fx %s (rounds %.2f-%.2f, %d of them: %s)", median(ratio, m), what, lo, hi, m,
-            width < 0.1 ? "range narrower than 10 %" : sprintf("range %.0f %% wide, cannot tell 10 %%: run longer", width * 100))
+        for (j = 1; j <= m; j++) s[j] = ratio[j]
+        for (j = 2; j <= m; j++)
+            for (k = j; k > 1 && s[k - 1] > s[k]; k--) { v = s[k]; s[k] = s[k - 1]; s[k - 1] = v }
+        lo = int(m / 2 - 0.98 * sqrt(m)); hi = int(m / 2 + 1 + 0.98 * sqrt(m) + 0.999)
+        if (m < 6 || lo < 1) lo = 1
+        if (m < 6 || hi > m) hi = m
+        width = (s[hi] - s[lo]) / median(ratio, m)
+        return sprintf("%.2fx %s [%.2f-%.2f, %s of %d rounds: %s]", median(ratio, m), what, s[lo], s[hi],
+            m < 6 ? "the whole range" : "95 % interval", m,
+            width < 0.1 ? "narrower than 10 %" : sprintf("%.0f %% wide, cannot tell 10 %%: run more rounds", width * 100))
     }
     END {
         nb = split(others, builds, "|")

@@ -30,7 +30,12 @@ start_x() {
     # The server picks a free display number and says which.
     Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
     xvfb=$!
-    until [ -s "$file" ]; do sleep 0.05; done
+    local waited=0
+    until [ -s "$file" ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+        [ $waited -lt 200 ] || { echo "x-server: Xvfb did not start within 10 s" >&2; return 1; }
+    done
     DISPLAY=":$(cat "$file")"
     export DISPLAY
     openbox >/dev/null 2>&1 &

@@ -129,7 +129,7 @@ private:
              (line > 0 ? "Ligne " + std::to_string(line) + " : " : std::string()) + what});
     }
     bool CheckCharacters(std::string_view line);
-    void ReadLine(std::string_view line);
+    void ReadLine(std::string_view raw);
     void ReadTarget(std::string_view name, std::string_view definition);
     void ReadQuestion(std::string_view question);
 

@@ -11,15 +11,12 @@
 class QWidget;
 
 // What the game's windows ask of the window system beyond what Qt offers.
-// Each window system answers in its own folder (x11/, wayland/); where none
-// does (another window system, or a build without xcb, see fallback/), the
-// answer is "don't know" and nothing is done.
+// Each window system answers in its own folder (x11/, wayland/); elsewhere
+// fallback/ answers "don't know" and does nothing.
 namespace platform {
 
 // Whether the window system can say which program holds the keyboard focus
-// (X11). There Qt reports a window of the game's active as soon as it asks
-// for the focus, before the window system has given it: only the window
-// system's word is sure.
+// (X11), where Qt calls a window active before the focus is given.
 bool TellsWhoHasFocus();
 
 // Whether the keyboard focus is on a window of another program: not one of
@@ -35,10 +32,9 @@ std::vector<bool> KeysDown(const std::vector<int>& keyCodes);
 // menu, no minimise, maximise or close box.
 void AskForCaptionOnly(QWidget* window);
 
-// Where the toolkit draws every window's title bar itself, with buttons the
-// game's windows must not have (Wayland), gives the window the game's own
-// bar: the caption, and a close box only when asked. Call once, after the
-// window's content exists.
+// Where the toolkit draws the title bars, with buttons the game's windows must
+// not have (Wayland): the game's own bar, its caption and a close box only
+// when asked. Call once the window's content exists.
 void DressTitleBar(QWidget* window, bool closeBox);
 
 // Puts rectangles of pixels straight into a window, without Qt's painting,
@@ -50,10 +46,9 @@ public:
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    // Puts rectangles of a picture of 32-bit pixels (0x00RRGGBB, rows
-    // `stride` pixels apart) into the window, the picture's top left corner
-    // at device position `at`: all of them or none. False when it cannot:
-    // the caller then paints through Qt.
+    // Puts rectangles of a picture of 0x00RRGGBB pixels, rows `stride`
+    // apart, its top left at device position `at`: all of them, or none and
+    // false (then paint through Qt).
     bool Put(QWidget* window, const std::uint32_t* pixels, int stride, QPoint at,
              std::span<const QRect> rects);
 

@@ -1,7 +1,11 @@
 #include "DrawArea.h"
 
+#include "QtDrawing.h"
+
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 DrawArea::DrawArea(QWidget* parent)
     : QWidget(parent) {
@@ -23,11 +27,10 @@ bool DrawArea::Recreate() {
 }
 
 bool DrawArea::Create() {
-    if (!surface_.Create(size(), devicePixelRatioF()))
-        return false;
-    if (onCreated)
-        onCreated();
-    return true;
+    const bool made =
+        surface_.Create(std::max(1, width()), std::max(1, height()), devicePixelRatioF());
+    image_ = drawing::ImageOf(surface_);
+    return made;
 }
 
 bool DrawArea::CanDraw() {
@@ -46,32 +49,27 @@ bool DrawArea::CanDraw() {
 }
 
 void DrawArea::Present() {
-    // Only what changed since the last frame goes to the screen: on X11 band
-    // by band of rows, through Qt as one rectangle.
-    surface_.TakeChangedBands(changed_);
-    if (!presenting_ || changed_.empty() || PutStraight())
+    // Only what changed goes to the screen: on X11 band by band of rows,
+    // through Qt as one rectangle.
+    const drawing::Frame frame = surface_.TakeFrame();
+    if (!presenting_ || frame.bands.empty() || PutStraight(frame))
         return;
-    drawing::PixelRect all;
-    for (const drawing::PixelRect& band : changed_)
-        all = all.United(band);
-    update(surface_.Logical(all));
+    update(drawing::LogicalRect(frame.changed, surface_.Scale()));
 }
 
-bool DrawArea::PutStraight() {
-    // Qt's copy of the window may keep an older frame here: the window
-    // system's repaints are painted from the surface again (see TForm1's
-    // expose filter), never shown from that copy.
+bool DrawArea::PutStraight(const drawing::Frame& frame) {
+    // Qt's copy of the window then keeps older frames: the window system's
+    // repaints are painted from the surface (TForm1's expose filter).
     QWidget* top = window();
     if (!isVisible() || top->isMinimized())
         return false;
-    const QImage& image = surface_.Image();
     const QPoint at = mapTo(top, QPoint(0, 0)) * surface_.Scale();
     rects_.clear();
-    rects_.reserve(changed_.capacity());
-    for (const drawing::PixelRect& band : changed_)
+    rects_.reserve(static_cast<std::size_t>(surface_.Height() / drawing::PixelSurface::BandRows) +
+                   1);
+    for (const drawing::PixelRect& band : frame.bands)
         rects_.emplace_back(band.left, band.top, band.Width(), band.Height());
-    return presenter_.Put(top, reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                          static_cast<int>(image.bytesPerLine() / 4), at, rects_);
+    return presenter_.Put(top, frame.pixels.pixels, frame.pixels.stride, at, rects_);
 }
 
 void DrawArea::FillBlack() {
@@ -82,12 +80,11 @@ void DrawArea::FillBlack() {
 
 void DrawArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QImage& image = surface_.Image();
-    if (!image.isNull())
-        painter.drawImage(QPoint(0, 0), image);
+    if (!image_.isNull())
+        painter.drawImage(QPoint(0, 0), image_);
     // Whatever the surface does not cover (before it exists, or while a
     // resize is pending) shows black.
-    const QRect covered = QRectF(QPointF(0, 0), image.deviceIndependentSize()).toAlignedRect();
+    const QRect covered = QRectF(QPointF(0, 0), image_.deviceIndependentSize()).toAlignedRect();
     if (covered.contains(event->rect()))
         return;
     const QRegion rest = QRegion(event->rect()) - QRegion(covered);

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "BackSurface.h"
+#include "PixelSurface.h"
 #include "Platform.h"
 
+#include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 // The drawing area: owns the back surface and shows it, unscaled, at its top
-// left corner. Present copies what changed since the last frame to the
-// screen; every repaint the window system asks for copies what it asks for.
+// left corner. A present shows what the frame changed; a repaint, what the
+// window system asks for.
 class DrawArea : public QWidget {
 public:
     explicit DrawArea(QWidget* parent);
@@ -18,8 +20,8 @@ public:
     // shows. False when it cannot be had.
     bool Initialize();
 
-    // Whether the surface can take a frame. A surface lost after a resize is
-    // re-created here; a re-created surface starts black, on screen too.
+    // Whether the surface can take a frame; one lost after a resize is made
+    // again here, black on screen too.
     bool CanDraw();
 
     void Present();
@@ -27,20 +29,19 @@ public:
     void SetPresenting(bool presenting) { presenting_ = presenting; }
     void FillBlack();
 
-    drawing::BackSurface& Surface() { return surface_; }
+    drawing::PixelSurface& Surface() { return surface_; }
+    // The surface's pixels as Qt paints them.
+    const QImage& Image() const { return image_; }
 
-    // Called when the surface cannot be had again after a resize (the window
-    // tells the player).
+    // Called when the surface cannot be had again after a resize.
     std::function<void()> onResizeFailed;
-    // Called each time a surface has been created.
-    std::function<void()> onCreated;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The surface at the area's size and density, as onCreated hears.
+    // The surface at the area's size and density.
     bool Create();
     // The same, repainted.
     bool Recreate();
@@ -49,14 +50,12 @@ private:
     bool RecreateOrSay();
 
     // On X11, small frames go to the screen without Qt's painting.
-    bool PutStraight();
+    bool PutStraight(const drawing::Frame& frame);
 
-    drawing::BackSurface surface_;
+    drawing::PixelSurface surface_;
+    QImage image_; // sharing the surface's pixels
     platform::Presenter presenter_;
-    // What the frame being presented changed, kept from frame to frame so
-    // that presenting allocates nothing.
-    std::vector<drawing::PixelRect> changed_;
-    std::vector<QRect> rects_;
+    std::vector<QRect> rects_; // kept from frame to frame: presenting allocates nothing
     bool initialized_ = false;
     bool presenting_ = true;
 };

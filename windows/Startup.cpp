@@ -1,6 +1,6 @@
 #include "Startup.h"
 
-#include "BackSurface.h"
+#include "QtDrawing.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"

@@ -9,6 +9,7 @@
 #include "Texts.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "Voice.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -53,14 +55,6 @@ TForm1::TForm1()
         });
     };
 
-    prepare_ = new QTimer(this);
-    prepare_->setInterval(0);
-    connect(prepare_, &QTimer::timeout, this, [this] { PrepareSwing(); });
-    DXDraw1->onCreated = [this] {
-        nextAngle_ = -game::AngleLimit;
-        prepare_->start();
-    };
-
     namespace panel = game::design::panel;
     Panel1 = new QFrame(this);
     QPalette background = Panel1->palette();
@@ -72,6 +66,7 @@ TForm1::TForm1()
     Label1->setFont(design::FontOf(panel::Label1.font));
     PaintText(Label1, panel::Text);
     Label1->move(design::RectOf(panel::Label1.place).topLeft());
+    Label1->installEventFilter(this); // a click on the definition says it aloud
 
     Label2 = new QLabel(QString::fromUtf8(game::text::ScoreLabel), Panel1);
     Label2->setFont(design::FontOf(panel::Label2.font));
@@ -109,6 +104,32 @@ void TForm1::UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog) {
     form3_ = welcomeDialog;
     form2_->SetOwner(this);
     form3_->SetOwner(this);
+}
+
+void TForm1::UseVoice(std::unique_ptr<Voice> voice) {
+    voice_ = std::move(voice);
+}
+
+void TForm1::Speak(const std::string& sentence) {
+    if (!voice_)
+        voice_ = std::make_unique<DispatcherVoice>();
+    voice_->Say(sentence);
+}
+
+void TForm1::StopSpeaking() {
+    if (voice_)
+        voice_->Stop();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Held down, L says the definition once, not again at each repeat.
+    constexpr auto Chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->key() == Qt::Key_L && !(event->modifiers() & Chords)) {
+        if (!event->isAutoRepeat())
+            ReadAloud();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::ShowWindow() {
@@ -172,6 +193,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
             return true;
     }
+    if (watched == Label1 && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        ReadAloud();
     // The window system lost part of what the window showed (a box over it
     // moved or closed): that part shows the back surface as it is now, which
     // may be a board no tick has presented yet.
@@ -254,26 +278,7 @@ void TForm1::SetText(QLabel* label, const std::string& text) {
     label->adjustSize();
 }
 
-void TForm1::PrepareSwing() {
-    // A few angles at a time: under a millisecond at x2, which a key
-    // or a tick due meanwhile waits at most.
-    constexpr int AnglesAtATime = 4;
-    const game::Point centre = game::AimingCentre(*this);
-    for (int i = 0; fleche_ && i < AnglesAtATime && nextAngle_ <= game::AngleLimit; ++i)
-        DXDraw1->Surface().PrepareArrow(centre.x, centre.y, nextAngle_++, *fleche_);
-    if (!fleche_ || nextAngle_ > game::AngleLimit)
-        prepare_->stop();
-}
-
-bool TForm1::SwingPrepared() const {
-    const game::Point centre = game::AimingCentre(*this);
-    for (int angle = -game::AngleLimit; angle <= game::AngleLimit; ++angle)
-        if (!fleche_ || !DXDraw1->Surface().ArrowPrepared(centre.x, centre.y, angle, *fleche_))
-            return false;
-    return true;
-}
-
 void TForm1::DrawArrow(int x, int y, int angle) {
     if (fleche_)
-        DXDraw1->Surface().DrawArrow(x, y, angle, *fleche_);
+        DXDraw1->Surface().DrawArrowAt(x, y, angle, *fleche_);
 }

@@ -1,23 +1,24 @@
 #pragma once
 
-#include "BackSurface.h"
 #include "DrawArea.h"
 #include "FrameTimer.h"
 #include "LaunchInput.h"
 #include "MainWindow.h"
+#include "QtDrawing.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class Foreground;
 class QFrame;
-class QTimer;
 class TForm2;
 class TForm3;
+class Voice;
 
 // The main window on the desktop: the board, the panel with the definition,
 // the score and the speed button, the frame timer and the launch input, as Qt
@@ -31,6 +32,9 @@ public:
 
     bool Ready() const { return fleche_.has_value(); }
     void UseDialogs(TForm2* speedDialog, TForm3* welcomeDialog);
+    // Speaks through this voice instead of speech-dispatcher's (tests record
+    // what is said).
+    void UseVoice(std::unique_ptr<Voice> voice);
 
     DrawArea* DXDraw1;
     QFrame* Panel1;
@@ -42,10 +46,6 @@ public:
 
     // Activation places the panel and gives the speed button the keyboard.
     void FormActivate();
-
-    // Whether every angle of the aiming arrow's swing, about where it swings
-    // in the window as it is now, is worked out ahead on the surface.
-    bool SwingPrepared() const;
 
     // What the game asks of the window, and where the desktop shows it.
     void PlaceScoreLabel(int left) override { Label2->move(left, Label2->y()); }
@@ -62,6 +62,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // L ("lire") says the definition aloud.
+    void keyPressEvent(QKeyEvent* event) override;
 
     int ClientHeight() const override { return height(); }
     void ShowWindow() override;
@@ -78,11 +80,14 @@ protected:
     void PlaceSpeedButton(int left) override { Button1->move(left, Button1->y()); }
     void EnableTimer(bool enabled) override { DXTimer1->SetEnabled(enabled); }
     void PaintBoard(game::BoardForm form) override {
-        DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth());
+        DXDraw1->Surface().DrawBoard(form, state_.TargetNames, ClientWidth(), labels_);
     }
     bool CreateSurface() override { return DXDraw1->Initialize(); }
     void ClearSurface() override { DXDraw1->FillBlack(); }
     void Quit() override { QCoreApplication::exit(0); }
+    // speech-dispatcher is reached only once the voice is first asked for.
+    void Speak(const std::string& sentence) override;
+    void StopSpeaking() override;
 
 private:
     // A label sized to its text.
@@ -90,18 +95,13 @@ private:
     void LayOut();
     void ComeBackToFront();
     void BringBackTheOpenBox();
-    // Works out, a few angles at a time while nothing else is due, what
-    // drawing the aiming arrow will need at each angle of its swing, on the
-    // surface just created: the first swing's ticks then cost what the later
-    // ones do.
-    void PrepareSwing();
 
     Foreground* foreground_;
     std::optional<drawing::ArrowPicture> fleche_;
+    drawing::QtLabels labels_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
-    QTimer* prepare_;
-    int nextAngle_ = 0; // the next angle of the swing to prepare
+    std::unique_ptr<Voice> voice_;
     bool surfaceRequested_ = false;
     bool activated_ = false;
 };

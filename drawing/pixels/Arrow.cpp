@@ -194,8 +194,8 @@ private:
 
 } // namespace
 
-PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
-                    double scale) {
+PixelRect DrawTurnedArrow(const PixelView& view, int x, int y, int angle,
+                          const ArrowPicture& picture, double scale) {
     const Sampler sampler(view, x, y, angle, scale);
     const PixelRect& box = sampler.Box();
     for (int v = box.top; v < box.bottom; ++v)
@@ -246,10 +246,6 @@ bool ArrowRuns::StartRow() {
         return false;
     starts_[startsUsed_++] = static_cast<std::uint32_t>(runsUsed_);
     return true;
-}
-
-void ArrowRuns::Prepare(int x, int y, int angle) {
-    WorkOut(x, y, angle);
 }
 
 const ArrowRuns::Angle* ArrowRuns::Held(int x, int y, int angle) const {

@@ -38,14 +38,12 @@ private:
 // the turned picture's bounding box, truncated towards zero, clipped to the view.
 PixelRect ArrowBounds(const PixelView& view, int x, int y, int angle, double scale);
 
-// The arrow as it is drawn, kept for each angle as runs of one colour, row
-// by row: drawing it again is filling those runs, and wiping it off is giving
-// the board back over them. Sampling every tick instead takes 4x the game's
-// instructions a tick at design size and 7x at x 2 (316K and 1.1M against 77K
-// and 162K), and 1.65x the whole frame (game + X server) at x 2.
-// An angle's runs hold the arrows whose centre lies at the same place within
-// its device pixel as the first one drawn at it: the aiming arrow, and at a
-// whole scale every arrow. Any other arrow is sampled.
+// The arrow kept for each angle as runs of one colour, row by row: drawing is
+// filling them, wiping is giving the board back over them. Sampling every
+// tick instead takes 4x the game's instructions a tick at x 1 and 7x at x 2,
+// and 1.65x the whole frame (game + X server) at x 2.
+// An angle's runs hold the arrows whose centre lies where the first one's lay
+// within its device pixel: the aiming arrow, every arrow at a whole scale.
 class ArrowRuns {
 public:
     // Forgets every angle: the runs now follow this picture at this scale.
@@ -54,21 +52,17 @@ public:
         return picture_ == &picture && scale_ == scale;
     }
 
-    // Draws the arrow as DrawArrow does and calls changed(v, left, right) for
-    // the pixels [left, right) of each row v it may have changed. Returns the
-    // box it visited.
+    // Draws the arrow as DrawTurnedArrow does, calling changed(v, left, right)
+    // for the pixels of each row it may have changed; returns its box.
     template <class Changed>
     PixelRect Draw(const PixelView& view, int x, int y, int angle, Changed&& changed);
-    // Gives back from `board` (a view of the same size) the pixels that Draw
-    // changed for this arrow, and calls changed for them as Draw does; false,
-    // with nothing written, where the runs do not hold the arrow.
+    // Gives back from `board` (of the same size) what Draw changed for this
+    // arrow, calling changed as Draw does; false, writing nothing, where the
+    // runs do not hold it.
     template <class Changed>
     bool Wipe(const PixelView& view, const PixelView& board, int x, int y, int angle,
               Changed&& changed) const;
 
-    // Works out the runs of the arrow (x, y, angle) now, as its first drawing
-    // would: drawing it then only fills runs.
-    void Prepare(int x, int y, int angle);
     // Whether runs worked out before hold the arrow (x, y, angle).
     bool Holds(int x, int y, int angle) const { return Held(x, y, angle) != nullptr; }
 
@@ -108,8 +102,7 @@ private:
     double scale_ = 1.0;
     int reach_ = 0; // the rows and columns an arrow may reach, from its centre
     std::array<Angle, Angles> angles_{};
-    // Runs row by row, with room for them taken in turn as they are first
-    // worked out and never given back until Reset: no tick allocates. Left
+    // Room taken once per Reset, so that no tick allocates; left
     // uninitialised, so that room never used takes no memory.
     std::unique_ptr<Run[]> runs_;
     std::size_t runsRoom_ = 0;
@@ -119,14 +112,12 @@ private:
     std::size_t startsUsed_ = 0;
 };
 
-// Draws the picture centred on the logical point (x, y), turned by angle
-// (1/256 of a turn, clockwise): each device pixel of its box samples the
-// picture at column floor(23.5 + dx cos + dy sin) and row
-// floor(144 - dx sin + dy cos), dx and dy its logical distance from the
-// centre (nearest pixel, white transparent). Steps along each row in 16.16
-// fixed point. Returns the box it visited.
-PixelRect DrawArrow(const PixelView& view, int x, int y, int angle, const ArrowPicture& picture,
-                    double scale = 1.0);
+// Samples the picture centred on (x, y), turned by angle (1/256 of a turn,
+// clockwise): each device pixel of the box takes column
+// floor(23.5 + dx cos + dy sin) and row floor(144 - dx sin + dy cos), dx and
+// dy its logical distance from the centre. Returns the box.
+PixelRect DrawTurnedArrow(const PixelView& view, int x, int y, int angle,
+                          const ArrowPicture& picture, double scale = 1.0);
 
 // The logical coordinate a device pixel samples the picture at: its top-left
 // corner, as a logical pixel's. At scale 1 that is the pixel's own coordinate.
@@ -153,7 +144,7 @@ PixelRect ArrowRuns::Draw(const PixelView& view, int x, int y, int angle, Change
     const PixelRect box = ArrowBounds(view, x, y, angle, scale_);
     const Angle* a = WorkOut(x, y, angle);
     if (!a) {
-        DrawArrow(view, x, y, angle, *picture_, scale_);
+        DrawTurnedArrow(view, x, y, angle, *picture_, scale_);
         for (int v = box.top; v < box.bottom; ++v)
             changed(v, box.left, box.right);
         return box;

@@ -1,14 +1,8 @@
 #pragma once
 
-// The board's pixel work in plain C++, shared by both front ends: a 32-bit
-// pixel buffer and what is done to it (fills, copies, the rings of the
-// targets, the turned arrow, the surface that keeps them). Only the labels'
-// text goes through a toolkit (see LabelPainter in Board.h).
-//
-// Every rule stays in logical pixels (the board's geometry, the arrow's
-// centre and angle); a surface has a device scale (1 on an ordinary screen,
-// 1.5 or 2 on a high-density one) and is drawn at device pixels. At scale 1
-// a device pixel is a logical pixel.
+// The board's pixel work in plain C++, shared by both front ends; only the
+// labels' text goes through a toolkit (LabelPainter, Board.h). The rules stay
+// in logical pixels; a surface is drawn at device pixels, at scale 1, 1.5, 2...
 
 #include "DesignData.h"
 
@@ -19,10 +13,8 @@
 
 namespace drawing {
 
-// An opaque colour as a raw pixel value of a 32-bit surface. The desktop's
-// window systems take words of 0xAARRGGBB (B, G, R, A in memory); the page's
-// canvas takes R, G, B, A in memory, so the page keeps its surface in that
-// order and puts it on the canvas as it stands.
+// An opaque colour as a surface's pixel: a 0xAARRGGBB word on the desktop,
+// R, G, B, A bytes on the page, whose canvas then takes the surface as it is.
 constexpr std::uint32_t Opaque(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 #ifdef __EMSCRIPTEN__
     return 0xFF000000u | b << 16 | g << 8 | r;
@@ -82,12 +74,10 @@ int ToDevice(double logical, double scale);
 int DeviceLength(int logical, double scale);
 
 void Fill(const PixelView& view, std::uint32_t value);
-// Sets the n > 0 pixels from p on to value. An arrow's rows are runs of one
-// colour, most of a few pixels, some tens long at x 2 (shaft and head): those
-// take four pixels a store, not one.
+// Sets the n > 0 pixels from p on to value, four a store: an arrow's runs
+// are a few pixels long, some tens at x 2.
 inline void FillRun(std::uint32_t* p, int n, std::uint32_t value) {
-    // Short runs take a fixed number of stores that may overlap, not a loop
-    // whose end the processor would have to guess run after run.
+    // Stores that may overlap, not a loop whose end the processor must guess.
     if (n < 4) {
         p[0] = value;
         p[n >> 1] = value;

@@ -4,11 +4,9 @@
 
 namespace platform::wayland {
 
-// The title bar the game draws itself where the toolkit's own would offer
-// buttons the game's windows must not have: on Wayland, Qt draws every
-// window's title bar with minimise, maximise and close, whatever the window
-// asks for. This one shows the caption, and a close box only when asked; it
-// moves the window when dragged.
+// The game's own title bar on Wayland, where Qt gives every window minimise,
+// maximise and close: the caption, a close box only when asked, and a drag
+// that moves the window.
 class TitleBar : public QWidget {
 public:
     static constexpr int Height = 26;
@@ -16,9 +14,8 @@ public:
     // Whether the game's windows need it: where the toolkit draws the title bars.
     static bool Needed();
 
-    // Takes the toolkit's title bar off the window and puts this one above its
-    // content, which moves down by the bar's height. Call once, after the
-    // window's content exists.
+    // Puts this bar above the window's content in place of the toolkit's.
+    // Call once the content exists.
     static void Install(QWidget* window, bool closeBox);
 
     TitleBar(QWidget* window, bool closeBox);

@@ -12,19 +12,13 @@ class QWidget;
 
 namespace platform::x11 {
 
-// Puts rectangles of the back surface straight into the main window through
-// memory shared with the X server (a memfd passed to it): one request a
-// rectangle, and no round trip. Painting every frame through Qt's backing
-// store instead costs 1.3x to 1.8x the game and X server's processor time per
-// frame on two cores (0.26 against 0.40 ms at the design size), and 1.3x to
-// 1.4x the game's instructions.
-//
-// It works on a local X11 display whose shared memory takes file descriptors
-// (MIT-SHM 1.2: Xorg, Xvfb and Xwayland have it), for a window of 24-bit true
-// colour laid out as the surface's pixels (0x00RRGGBB, low byte first).
-// Anywhere else Put answers false and sends nothing; so do rectangles
-// bigger than the segment together (a whole board on a huge window, which is
-// rare): the caller then repaints through Qt.
+// Puts rectangles of the back surface into the main window through memory
+// shared with the X server (a memfd): one request a rectangle, no round trip.
+// Qt's backing store instead costs 1.3x to 1.8x the game and X server's
+// processor time per frame (0.40 against 0.26 ms at the design size).
+// It needs a local display whose shared memory takes file descriptors (MIT-SHM
+// 1.2) and a 24-bit true-colour window laid out as the surface. Elsewhere, or
+// beyond the segment's size, Put sends nothing and answers false.
 class SharedPresenter : private QAbstractNativeEventFilter {
 public:
     SharedPresenter();
@@ -57,9 +51,8 @@ private:
     std::uint32_t segment_ = 0;
     void* memory_ = nullptr;
     std::uint8_t completionEvent_ = 0;
-    // The sequence numbers (low 16 bits, as events carry them) of the last
-    // put of a frame, the one that asks to be told when it is done, and of
-    // the last such put the server has finished with.
+    // The sequence numbers (low 16 bits, as events carry them) of a frame's
+    // last put, which asks to be told when done, and of the last one done.
     std::uint16_t lastPut_ = 0;
     std::uint16_t lastDone_ = 0;
 };

@@ -32,7 +32,7 @@ class Skip(Exception):
 
 
 class Player:
-    def __init__(self, session, binary, checks, game_board, extra_env=None):
+    def __init__(self, session, binary, checks, game_board, extra_env=None, name="game"):
         self.s = session
         self.board = game_board  # the board and the rules, as the game gives them
         self.x = session.x  # the screen the player looks at and types on
@@ -41,7 +41,7 @@ class Player:
         self.lags = []  # aiming steps from the angle seen to each launch
         self.flight_angle = None  # the angle the last launch flew at
         self.pauses = []  # seconds the arrow stood still while its speed was read
-        self.proc = session.start_game(binary, extra_env)
+        self.proc = session.start_game(binary, extra_env, name)
         if session.kind in ("openbox", "xfwm4", "kwin-xwayland", "mutter-xwayland"):
             self.screen = screen.X11Screen(session.x)
         elif session.kind == "xwayland":

@@ -37,14 +37,14 @@ struct Arrow : ::testing::Test {
         Fill(surface.View(), Background);
     }
     std::uint32_t At(int x, int y) {
-        return surface.Data()[static_cast<std::size_t>(y) * surface.Width() + x];
+        return surface.View().pixels[static_cast<std::size_t>(y) * surface.Width() + x];
     }
 
     // The surface holds the background and the arrow (x, y, angle) as
     // sampling draws it, and nothing else.
     void ExpectWhatSamplingGives(int x, int y, int angle, double scale) {
         Canvas sampled(surface.Width(), surface.Height(), Background);
-        drawing::DrawArrow(sampled.View(), x, y, angle, picture, scale);
+        drawing::DrawTurnedArrow(sampled.View(), x, y, angle, picture, scale);
         int drawn = 0, differing = 0;
         for (int v = 0; v < surface.Height(); ++v)
             for (int u = 0; u < surface.Width(); ++u) {
@@ -204,7 +204,7 @@ TEST(ArrowPicture, ReadsOnlyA47By288TwentyFourBitBmp) {
 }
 
 TEST_F(Arrow, AtAngleZeroTheTipIs144PixelsAboveTheCentre) {
-    surface.DrawArrow(300, 200, 0, picture);
+    surface.DrawArrowAt(300, 200, 0, picture);
     const Box b = Drawn();
     EXPECT_EQ(b.minY, 200 - 144);
     EXPECT_LE(b.maxY, 200 + 143);
@@ -219,7 +219,7 @@ TEST_F(Arrow, AtAngleZeroTheTipIs144PixelsAboveTheCentre) {
 }
 
 TEST_F(Arrow, PlusAndMinus64PointRightAndLeft) {
-    surface.DrawArrow(300, 200, 64, picture);
+    surface.DrawArrowAt(300, 200, 64, picture);
     Box b = Drawn();
     // The table's cosine of a quarter turn is 6e-17, not 0: a tip pixel that
     // sits exactly on the picture's top edge may fall one row outside it.
@@ -228,7 +228,7 @@ TEST_F(Arrow, PlusAndMinus64PointRightAndLeft) {
     EXPECT_LE(b.maxY - b.minY, 47);
 
     Reset(688, 400);
-    surface.DrawArrow(300, 200, -64, picture);
+    surface.DrawArrowAt(300, 200, -64, picture);
     b = Drawn();
     EXPECT_NEAR(b.minX, 300 - 144, 1) << "pointing left";
     EXPECT_LE(b.maxX, 300 + 144);
@@ -240,7 +240,7 @@ TEST_F(Arrow, DiagonalTipLiesWhereTheFlightTestsIt) {
         SCOPED_TRACE(angle);
         Reset(688, 400);
         const int x = 344, y = 200;
-        surface.DrawArrow(x, y, angle, picture);
+        surface.DrawArrowAt(x, y, angle, picture);
         const double tipX = x + 144 * game::SinAngle(angle);
         const double tipY = y - 144 * game::CosAngle(angle);
         // The drawn pixel farthest along the arrow's direction is the tip.
@@ -263,7 +263,7 @@ TEST_F(Arrow, DiagonalTipLiesWhereTheFlightTestsIt) {
 }
 
 TEST_F(Arrow, WhitePicturePixelsLeaveTheSurfaceUnchanged) {
-    surface.DrawArrow(300, 200, 0, picture);
+    surface.DrawArrowAt(300, 200, 0, picture);
     // Columns 0 and 46 at the shaft's rows are white in the picture.
     EXPECT_EQ(At(300 - 23, 250), Background);
     EXPECT_EQ(At(300 + 23, 250), Background);
@@ -273,7 +273,7 @@ TEST_F(Arrow, WhitePicturePixelsLeaveTheSurfaceUnchanged) {
 }
 
 TEST_F(Arrow, AimingArrowIsClippedAtTheLastRow) {
-    surface.DrawArrow(348, 284, 0, picture);
+    surface.DrawArrowAt(348, 284, 0, picture);
     const Box b = Drawn();
     EXPECT_EQ(b.minY, 140);
     EXPECT_EQ(b.maxY, 399) << "the fletching runs off the bottom of the board";
@@ -284,7 +284,7 @@ TEST_F(Arrow, ArrowOutsideTheSurfaceDrawsNothing) {
         {5000, 200}, {-5000, 200}, {300, -5000}, {300, 5000}, {-1000000, 1000000}};
     for (const auto& [x, y] : places) {
         for (const int angle : {0, 32, 64, -64, -17}) {
-            surface.DrawArrow(x, y, angle, picture);
+            surface.DrawArrowAt(x, y, angle, picture);
             EXPECT_EQ(Drawn().count, 0) << x << "," << y << " " << angle;
         }
     }
@@ -292,9 +292,9 @@ TEST_F(Arrow, ArrowOutsideTheSurfaceDrawsNothing) {
 
 TEST_F(Arrow, TinySurfacesTakeTheArrowWithoutFault) {
     Reset(1, 1);
-    surface.DrawArrow(-3, 0, 0, picture); // the pixel samples column 26 of row 144
+    surface.DrawArrowAt(-3, 0, 0, picture); // the pixel samples column 26 of row 144
     EXPECT_EQ(At(0, 0), Background) << "white, right of the shaft";
-    surface.DrawArrow(2, 0, 0, picture);
+    surface.DrawArrowAt(2, 0, 0, picture);
     EXPECT_EQ(At(0, 0), Maroon);
 }
 
@@ -314,7 +314,7 @@ TEST_F(Arrow, MatchesThePlainPixelRuleAtEveryAngle) {
             Canvas expected(width, height, Background);
             reference::DrawArrowByThePlainRule(expected.View(), x, y, angle, picture);
             Reset(width, height);
-            surface.DrawArrow(x, y, angle, picture);
+            surface.DrawArrowAt(x, y, angle, picture);
             int differing = 0;
             for (int v = 0; v < height; ++v)
                 for (int u = 0; u < width; ++u) {
@@ -346,7 +346,7 @@ TEST_F(Arrow, HighDensitySamplesThePictureAtEveryDevicePixel) {
             SCOPED_TRACE(std::to_string(scale) + " angle " + std::to_string(angle));
             Reset(688, 400, scale);
             ASSERT_EQ(surface.Width(), width);
-            surface.DrawArrow(344, 200, angle, picture);
+            surface.DrawArrowAt(344, 200, angle, picture);
             Canvas expected(width, height, Background);
             reference::DrawArrowByThePlainRule(expected.View(), 344, 200, angle, picture, scale);
             int drawn = 0, top = 1 << 20, offEdge = 0;
@@ -399,9 +399,9 @@ TEST_F(Arrow, RunsLoseNoPixelOfTheWholeBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset(688, 400, c.scale);
-        surface.DrawArrow(c.x, c.y, c.angle, picture);
+        surface.DrawArrowAt(c.x, c.y, c.angle, picture);
         Canvas box(surface.Width(), surface.Height(), Background);
-        drawing::DrawArrow(box.View(), c.x, c.y, c.angle, picture, c.scale);
+        drawing::DrawTurnedArrow(box.View(), c.x, c.y, c.angle, picture, c.scale);
         Canvas plain(surface.Width(), surface.Height(), Background);
         reference::DrawArrowByThePlainRule(plain.View(), c.x, c.y, c.angle, picture, c.scale);
         int drawn = 0, lost = 0, offRule = 0;
@@ -432,7 +432,7 @@ TEST_F(Arrow, RunsHoldTheArrowAtEveryAngleOfTheSwing) {
             Canvas box(side, side, Background);
             runs.Draw(fromRuns.View(), 150, 150, angle, [](int, int, int) {});
             ASSERT_TRUE(runs.Holds(150, 150, angle));
-            drawing::DrawArrow(box.View(), 150, 150, angle, picture, scale);
+            drawing::DrawTurnedArrow(box.View(), 150, 150, angle, picture, scale);
             ASSERT_EQ(fromRuns.pixels, box.pixels);
         }
     }
@@ -460,43 +460,9 @@ TEST_F(Arrow, AnAngleDrawnAgainElsewhereGivesWhatSamplingGives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset(688, 400, c.scale);
-        surface.DrawArrow(c.firstX, c.firstY, c.angle, picture);
+        surface.DrawArrowAt(c.firstX, c.firstY, c.angle, picture);
         Reset(688, 400, c.scale);
-        surface.DrawArrow(c.x, c.y, c.angle, picture);
-        ExpectWhatSamplingGives(c.x, c.y, c.angle, c.scale);
-    }
-}
-
-// The aiming arrow's angles are worked out ahead of the ticks that draw them.
-// Working one out draws nothing; the arrow drawn afterwards is what sampling
-// gives, from the prepared runs where its centre lies at the same place
-// within its device pixel, sampled where it does not. (A surface keeps the
-// runs of its scale when it is created again: each case takes its own angle.)
-TEST_F(Arrow, APreparedArrowDrawsWhatSamplingGivesAndPreparingDrawsNothing) {
-    struct Case {
-        double scale;
-        int preparedX, preparedY, x, y, angle;
-        bool fromRuns;
-        const char* what;
-    };
-    const Case cases[] = {
-        {1.0, 348, 284, 348, 284, 23, true, "x 1"},
-        {2.0, 348, 284, 348, 284, -64, true, "x 2, lying flat"},
-        {2.0, 348, 284, 5, 200, 40, true, "x 2, elsewhere across the left edge"},
-        {1.5, 350, 200, 348, 284, -17, true, "x 1.5, the centre at the same place in its pixel"},
-        {1.5, 349, 284, 348, 284, -30, false, "x 1.5, the centre elsewhere in its pixel"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reset(688, 400, c.scale);
-        surface.TakeChanged();
-        EXPECT_FALSE(surface.ArrowPrepared(c.x, c.y, c.angle, picture));
-        surface.PrepareArrow(c.preparedX, c.preparedY, c.angle, picture);
-        EXPECT_EQ(Drawn().count, 0);
-        EXPECT_TRUE(surface.TakeChanged().Empty());
-        EXPECT_EQ(surface.ArrowPrepared(c.x, c.y, c.angle, picture), c.fromRuns);
-
-        surface.DrawArrow(c.x, c.y, c.angle, picture);
+        surface.DrawArrowAt(c.x, c.y, c.angle, picture);
         ExpectWhatSamplingGives(c.x, c.y, c.angle, c.scale);
     }
 }

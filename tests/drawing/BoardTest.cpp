@@ -38,6 +38,11 @@ public:
     }
 };
 
+std::vector<PixelRect> TakeBands(PixelSurface& surface) {
+    const Frame frame = surface.TakeFrame();
+    return {frame.bands.begin(), frame.bands.end()};
+}
+
 struct Board : ::testing::Test {
     PixelSurface surface;
     BoxLabels labels;
@@ -48,11 +53,12 @@ struct Board : ::testing::Test {
         surface.DrawBoard(form, StartState.TargetNames, width, labels);
     }
     std::uint32_t At(int x, int y) {
-        return surface.Data()[static_cast<std::size_t>(y) * surface.Width() + x];
+        return surface.View().pixels[static_cast<std::size_t>(y) * surface.Width() + x];
     }
     std::vector<std::uint32_t> Copy() {
-        return {surface.Data(),
-                surface.Data() + static_cast<std::ptrdiff_t>(surface.Width()) * surface.Height()};
+        return {surface.View().pixels,
+                surface.View().pixels +
+                    static_cast<std::ptrdiff_t>(surface.Width()) * surface.Height()};
     }
 };
 
@@ -177,11 +183,11 @@ TEST_F(Board, EachTickFormWipesThePreviousArrows) {
         Draw(BoardForm::Tick, 688, 400, scale);
         const auto clean = Copy();
         for (int angle = -64; angle <= 64; angle += 8) {
-            surface.DrawArrow(348, 284, angle, picture);
-            surface.DrawArrow(101 + angle, 61, -angle, picture); // a flight's arrow in a target
+            surface.DrawArrowAt(348, 284, angle, picture);
+            surface.DrawArrowAt(101 + angle, 61, -angle, picture); // a flight's arrow in a target
             if (angle == 0)
                 for (int x = -20; x <= 700; x += 180)
-                    surface.DrawArrow(x, 390, 64 - x / 10, picture);
+                    surface.DrawArrowAt(x, 390, 64 - x / 10, picture);
             surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
             ASSERT_EQ(Copy(), clean) << "angle " << angle;
         }
@@ -200,7 +206,7 @@ TEST_F(Board, ASurfaceBeyondTheLargestSideCannotBeHad) {
     EXPECT_FALSE(surface.Exists());
     // Drawing on a surface that is gone does nothing, and does not crash.
     surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-    surface.DrawArrow(10, 10, 0, ArrowFromFile());
+    surface.DrawArrowAt(10, 10, 0, ArrowFromFile());
     EXPECT_TRUE(labels.calls.empty());
     EXPECT_TRUE(surface.Create(PixelSurface::MaxSide, 1, 1.0));
     // The limit is on device pixels: half the side at x 2.
@@ -255,17 +261,17 @@ TEST_F(Board, WhatChangedCoversEveryFrame) {
     const auto picture = ArrowFromFile();
     const PixelRect all{0, 0, 688, 400};
     ASSERT_TRUE(surface.Create(688, 400, 1.0));
-    EXPECT_EQ(surface.TakeChanged(), all) << "created black";
-    EXPECT_TRUE(surface.TakeChanged().Empty());
+    EXPECT_EQ(surface.TakeFrame().changed, all) << "created black";
+    EXPECT_TRUE(surface.TakeFrame().changed.Empty());
     surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-    surface.DrawArrow(348, 284, 0, picture);
-    EXPECT_EQ(surface.TakeChanged(), all);
+    surface.DrawArrowAt(348, 284, 0, picture);
+    EXPECT_EQ(surface.TakeFrame().changed, all);
     for (int angle = -64; angle <= 64; angle += 4) {
         SCOPED_TRACE(angle);
         const auto before = Copy();
         surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-        surface.DrawArrow(348, 284, angle, picture);
-        const PixelRect changed = surface.TakeChanged();
+        surface.DrawArrowAt(348, 284, angle, picture);
+        const PixelRect changed = surface.TakeFrame().changed;
         int outside = 0;
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 688; ++x)
@@ -277,9 +283,9 @@ TEST_F(Board, WhatChangedCoversEveryFrame) {
         EXPECT_LT(changed.Width() * changed.Height(), 688 * 400 / 2);
     }
     surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
-    EXPECT_EQ(surface.TakeChanged(), all);
+    EXPECT_EQ(surface.TakeFrame().changed, all);
     surface.FillBlack();
-    EXPECT_EQ(surface.TakeChanged(), all);
+    EXPECT_EQ(surface.TakeFrame().changed, all);
 }
 
 TEST_F(Board, ChangedBandsHoldEveryChangedPixelAndLittleElse) {
@@ -293,16 +299,16 @@ TEST_F(Board, ChangedBandsHoldEveryChangedPixelAndLittleElse) {
         SCOPED_TRACE(scale);
         Draw(BoardForm::Tick, 688, 400, scale);
         const PixelRect all{0, 0, surface.Width(), surface.Height()};
-        surface.TakeChangedBands(bands);
+        bands = TakeBands(surface);
         EXPECT_EQ(bands, std::vector<PixelRect>{all});
         for (int angle = -64; angle <= 64; angle += 4) {
             SCOPED_TRACE(angle);
             const auto before = Copy();
             surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-            surface.DrawArrow(348, 284, angle, picture);
+            surface.DrawArrowAt(348, 284, angle, picture);
             if (angle % 16 == 0) // a flight's arrow too, across the right edge
-                surface.DrawArrow(680, 100, -angle, picture);
-            surface.TakeChangedBands(bands);
+                surface.DrawArrowAt(680, 100, -angle, picture);
+            bands = TakeBands(surface);
             std::vector<int> inBands(static_cast<std::size_t>(all.right) * all.bottom);
             long area = 0;
             PixelRect box; // what one rectangle would send
@@ -326,9 +332,9 @@ TEST_F(Board, ChangedBandsHoldEveryChangedPixelAndLittleElse) {
             }
         }
         surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
-        surface.TakeChangedBands(bands);
+        bands = TakeBands(surface);
         EXPECT_EQ(bands, std::vector<PixelRect>{all});
-        surface.TakeChangedBands(bands);
+        bands = TakeBands(surface);
         EXPECT_TRUE(bands.empty());
     }
 }
@@ -346,17 +352,16 @@ TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
         const char* what;
         double scale;
         Arrow last, next;
-        bool prepared = false; // both arrows' runs worked out before drawing
-        int earlierWidth = 0;  // the first board drawn had another width
+        int earlierWidth = 0; // the first board drawn had another width
     };
     const Case cases[] = {
         {"a swing step", 1.0, {348, 284, 10}, {348, 284, 11}},
         {"a swing step at x 2", 2.0, {348, 284, -33}, {348, 284, -32}},
-        {"a swing step back at x 2, prepared", 2.0, {348, 284, -32}, {348, 284, -33}, true},
+        {"a swing step back at x 2", 2.0, {348, 284, -32}, {348, 284, -33}},
         {"a swing step at x 2.25", 2.25, {348, 284, 64}, {348, 284, 63}},
-        {"a swing step at x 1.5, prepared", 1.5, {348, 284, 0}, {348, 284, 1}, true},
+        {"a swing step at x 1.5", 1.5, {348, 284, 0}, {348, 284, 1}},
         {"a swing step through a target and its label", 2.0, {292, 200, 0}, {292, 200, 1}},
-        {"the same, once the board has grown", 2.0, {292, 200, 0}, {292, 200, 1}, false, 400},
+        {"the same, once the board has grown", 2.0, {292, 200, 0}, {292, 200, 1}, 400},
         {"a swing step that the bottom edge cuts", 1.0, {348, 380, 5}, {348, 380, 6}},
         {"a swing step that the bottom edge cuts, at x 2", 2.0, {348, 300, -1}, {348, 300, 0}},
         {"a swing step that the left edge cuts", 1.0, {20, 284, 5}, {20, 284, 6}},
@@ -372,29 +377,25 @@ TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
         PixelSurface fresh;
         ASSERT_TRUE(fresh.Create(688, 400, c.scale));
         fresh.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-        fresh.DrawArrow(c.next.x, c.next.y, c.next.angle, picture);
+        fresh.DrawArrowAt(c.next.x, c.next.y, c.next.angle, picture);
         const std::vector<std::uint32_t> expected(
-            fresh.Data(),
-            fresh.Data() + static_cast<std::ptrdiff_t>(fresh.Width()) * fresh.Height());
+            fresh.View().pixels,
+            fresh.View().pixels + static_cast<std::ptrdiff_t>(fresh.Width()) * fresh.Height());
 
         if (c.earlierWidth > 0) {
             ASSERT_TRUE(surface.Create(688, 400, c.scale));
             surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, c.earlierWidth, labels);
-            surface.DrawArrow(c.last.x, c.last.y, c.last.angle, picture);
+            surface.DrawArrowAt(c.last.x, c.last.y, c.last.angle, picture);
             surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
         } else {
             Draw(BoardForm::Tick, 688, 400, c.scale);
         }
-        if (c.prepared)
-            for (int angle = std::min(c.last.angle, c.next.angle);
-                 angle <= std::max(c.last.angle, c.next.angle); ++angle)
-                surface.PrepareArrow(c.last.x, c.last.y, angle, picture);
-        surface.DrawArrow(c.last.x, c.last.y, c.last.angle, picture);
-        surface.TakeChangedBands(bands);
+        surface.DrawArrowAt(c.last.x, c.last.y, c.last.angle, picture);
+        bands = TakeBands(surface);
         const auto before = Copy();
         surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-        surface.DrawArrow(c.next.x, c.next.y, c.next.angle, picture);
-        surface.TakeChangedBands(bands);
+        surface.DrawArrowAt(c.next.x, c.next.y, c.next.angle, picture);
+        bands = TakeBands(surface);
         const auto after = Copy();
         std::vector<bool> inBands(after.size());
         for (const PixelRect& b : bands)
@@ -411,7 +412,7 @@ TEST_F(Board, ATickOverTheLastArrowGivesWhatAFreshSurfaceDraws) {
     }
 }
 
-TEST_F(Board, TheBoardUnderTheArrowsAndTheArrowsBoxMakeTheSurface) {
+TEST_F(Board, AFrameSaysWhatTheSurfaceHolds) {
     // The page shows the tick form without the arrows and, laid over it, the
     // arrows' box cut from the surface. Outside that box the surface must be
     // that form, and the form must hold no arrow.
@@ -429,41 +430,47 @@ TEST_F(Board, TheBoardUnderTheArrowsAndTheArrowsBoxMakeTheSurface) {
         SCOPED_TRACE(scale);
         Draw(BoardForm::Tick, 688, 400, scale);
         const auto form = Copy();
-        const unsigned version = surface.BoardVersion();
+        const Frame first = surface.TakeFrame();
+        EXPECT_EQ(first.holds, Frame::Holds::Board);
+        EXPECT_EQ(first.changed, surface.View().Bounds());
         for (const Arrow& a : arrows) {
             SCOPED_TRACE(a.what);
             surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
-            surface.DrawArrow(a.x, a.y, a.angle, picture);
-            const std::uint32_t* board = surface.BoardUnderArrows();
-            ASSERT_NE(board, nullptr);
-            const PixelRect box = surface.ArrowsBox();
-            EXPECT_FALSE(box.Empty());
+            surface.DrawArrowAt(a.x, a.y, a.angle, picture);
+            const Frame frame = surface.TakeFrame();
+            ASSERT_EQ(frame.holds, Frame::Holds::ArrowsOverBoard);
+            EXPECT_FALSE(frame.arrows.Empty());
             const auto now = Copy();
             int arrowOnBoard = 0, outsideTheBox = 0;
             for (int y = 0; y < surface.Height(); ++y)
                 for (int x = 0; x < surface.Width(); ++x) {
                     const std::size_t i = static_cast<std::size_t>(y) * surface.Width() + x;
-                    arrowOnBoard += board[i] != form[i];
-                    const bool inBox =
-                        x >= box.left && x < box.right && y >= box.top && y < box.bottom;
-                    outsideTheBox += !inBox && now[i] != board[i];
+                    arrowOnBoard += frame.board[i] != form[i];
+                    const bool inBox = x >= frame.arrows.left && x < frame.arrows.right &&
+                                       y >= frame.arrows.top && y < frame.arrows.bottom;
+                    outsideTheBox += !inBox && now[i] != frame.board[i];
                 }
             EXPECT_EQ(arrowOnBoard, 0);
             EXPECT_EQ(outsideTheBox, 0);
-            EXPECT_EQ(surface.BoardVersion(), version) << "the form was drawn again";
+            EXPECT_EQ(frame.boardVersion, first.boardVersion) << "the form was drawn again";
         }
+        // The arrows wiped off: the form alone.
+        surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+        EXPECT_EQ(surface.TakeFrame().holds, Frame::Holds::Board);
         // Between questions, and on a cleared surface, no board is kept apart.
         surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
-        EXPECT_EQ(surface.BoardUnderArrows(), nullptr);
-        EXPECT_TRUE(surface.ArrowsBox().Empty());
+        const Frame between = surface.TakeFrame();
+        EXPECT_EQ(between.holds, Frame::Holds::Other);
+        EXPECT_EQ(between.board, nullptr);
         // Other targets: a new form, which the page must show again.
         auto names = StartState.TargetNames;
         std::swap(names[0], names[5]);
         surface.DrawBoard(BoardForm::Tick, names, 688, labels);
-        ASSERT_NE(surface.BoardUnderArrows(), nullptr);
-        EXPECT_NE(surface.BoardVersion(), version);
+        const Frame other = surface.TakeFrame();
+        ASSERT_NE(other.board, nullptr);
+        EXPECT_NE(other.boardVersion, first.boardVersion);
         surface.FillBlack();
-        EXPECT_EQ(surface.BoardUnderArrows(), nullptr);
+        EXPECT_EQ(surface.TakeFrame().holds, Frame::Holds::Other);
     }
 }
 

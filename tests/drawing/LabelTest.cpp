@@ -1,6 +1,6 @@
-#include "BackSurface.h"
 #include "Canvas.h"
 #include "Geometry.h"
+#include "QtDrawing.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -15,13 +15,14 @@ namespace {
 const game::GameState StartState;
 
 struct Labels : ::testing::Test {
-    BackSurface surface;
+    PixelSurface surface;
+    QtLabels labels;
 
     void Draw(BoardForm form, double scale = 1.0) {
-        ASSERT_TRUE(surface.Create({688, 400}, scale));
-        surface.DrawBoard(form, StartState.TargetNames, 688);
+        ASSERT_TRUE(surface.Create(688, 400, scale));
+        surface.DrawBoard(form, StartState.TargetNames, 688, labels);
     }
-    QRgb At(int x, int y) { return surface.Image().pixel(x, y); }
+    QRgb At(int x, int y) { return ImageOf(surface).pixel(x, y); }
     static int Width(const std::string& name) {
         return QFontMetrics(BoardFont()).horizontalAdvance(QString::fromStdString(name));
     }
@@ -98,30 +99,32 @@ TEST_F(Labels, HighDensityDrawsTheGlyphsAtDevicePixels) {
     }
 }
 
-TEST(BackSurfaceImage, SharesTheSurfacesPixelsAtDeviceSize) {
-    BackSurface surface;
-    ASSERT_TRUE(surface.Create({688, 400}, 1.5));
-    EXPECT_EQ(surface.Image().size(), QSize(1032, 600));
-    EXPECT_EQ(surface.Image().devicePixelRatio(), 1.5);
-    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688);
-    EXPECT_EQ(surface.Image().pixel(0, 0), Yellow);
+TEST(SurfaceImage, SharesTheSurfacesPixelsAtDeviceSize) {
+    PixelSurface surface;
+    QtLabels labels;
+    ASSERT_TRUE(surface.Create(688, 400, 1.5));
+    const QImage image = ImageOf(surface);
+    EXPECT_EQ(image.size(), QSize(1032, 600));
+    EXPECT_EQ(image.devicePixelRatio(), 1.5);
+    surface.DrawBoard(BoardForm::QuestionStart, StartState.TargetNames, 688, labels);
+    EXPECT_EQ(image.pixel(0, 0), Yellow);
     surface.FillBlack();
-    EXPECT_EQ(surface.Image().pixel(0, 0), Black);
+    EXPECT_EQ(image.pixel(0, 0), Black);
     // The tick form over an arrow: its wipe waits for the next arrow, but the
     // image never shows it waiting.
     const std::optional<ArrowPicture> picture = LoadArrowPicture();
     ASSERT_TRUE(picture);
     const QPoint centre(516, 375); // (344, 250) at x 1.5, on the arrow's shaft
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
-    surface.DrawArrow(344, 250, 0, *picture);
-    EXPECT_NE(surface.Image().pixel(centre), Yellow);
-    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688);
-    EXPECT_EQ(surface.Image().pixel(centre), Yellow);
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+    surface.DrawArrowAt(344, 250, 0, *picture);
+    EXPECT_NE(image.pixel(centre), Yellow);
+    surface.DrawBoard(BoardForm::Tick, StartState.TargetNames, 688, labels);
+    EXPECT_EQ(image.pixel(centre), Yellow);
 }
 
 // What changed, in device pixels, as the logical rectangle that holds it: the
 // window repaints in logical pixels.
-TEST(BackSurfaceImage, ChangedDevicePixelsWidenToWholeLogicalPixels) {
+TEST(SurfaceImage, ChangedDevicePixelsWidenToWholeLogicalPixels) {
     struct Case {
         double scale;
         PixelRect device;
@@ -133,11 +136,8 @@ TEST(BackSurfaceImage, ChangedDevicePixelsWidenToWholeLogicalPixels) {
         {1.5, {3, 3, 6, 7}, {2, 2, 2, 3}},
         {2.0, {}, {}},
     };
-    for (const Case& c : cases) {
-        BackSurface surface;
-        ASSERT_TRUE(surface.Create({100, 100}, c.scale));
-        EXPECT_EQ(surface.Logical(c.device), c.logical) << c.scale;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(LogicalRect(c.device, c.scale), c.logical) << c.scale;
 }
 
 TEST(ArrowPictureResource, IsTheCheckedInPicture) {

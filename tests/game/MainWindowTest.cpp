@@ -194,11 +194,11 @@ TEST(MainWindow, TheVoiceSpeaksOnlyOnceAskedAndEachBoxInTurn) {
     window.ShowMessage(std::string(text::Wrong) + AttemptText(2));
     window.AskEndOfGame("Fini !\nScore final : -3/20\nMaintenant que voulez-vous faire ?");
     window.ReadAloud();
+    const std::string saidEnd =
+        "say Fini ! Score final : moins trois sur vingt. Maintenant que voulez-vous faire ?";
     EXPECT_EQ(window.ops,
               (Ops{"say " + FirstDefinition, "say Faux ! deuxième essai",
-                   "message Faux !\n2ème essai ...", "hush",
-                   "say Fini ! Score final : moins trois sur vingt. Maintenant que "
-                   "voulez-vous faire ?",
+                   "message Faux !\n2ème essai ...", "hush", saidEnd,
                    "ask Fini !\nScore final : -3/20\nMaintenant que voulez-vous faire ?", "hush",
                    "say " + FirstDefinition}));
 

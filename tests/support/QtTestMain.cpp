@@ -1,6 +1,6 @@
 // Runs GoogleTest inside a Qt application on the offscreen platform, with the
 // game's font substitutions, so that tests draw and lay out as the game does.
-#include "BackSurface.h"
+#include "QtDrawing.h"
 
 #include <QApplication>
 

@@ -24,7 +24,7 @@ QImage OnScreen(TForm1& form) {
 }
 
 QImage Surface(TForm1& form) {
-    QImage image = form.DXDraw1->Surface().Image().copy();
+    QImage image = form.DXDraw1->Image().copy();
     image.setDevicePixelRatio(1);
     return image;
 }
@@ -141,27 +141,6 @@ TEST(Screen, ExposedBoardShowsTheSurfaceAsItIsNow) {
         Session::Press(modal, Qt::Key_Return);
     };
     session.onPlay = [&] { session.LaunchInto(true); };
-    EXPECT_EQ(session.Run(), 0);
-    EXPECT_TRUE(checked);
-}
-
-// The arrow of each angle of the swing is worked out while the first
-// question's box waits for the player, before any tick: the first swing's
-// ticks then cost what the later ones do.
-TEST(Screen, TheSwingIsWorkedOutWhileTheFirstBoxWaits) {
-    Session session;
-    bool checked = false;
-    session.onModal = [&](QWidget* modal, const std::string& what) {
-        if (what.rfind("message Vise", 0) == 0 && !checked) {
-            checked = true;
-            TForm1& f = session.form1;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f.SwingPrepared(); }, 10000));
-            EXPECT_EQ(f.DXTimer1->TickCount(), 0U);
-            session.Quit();
-            return;
-        }
-        Session::Press(modal, Qt::Key_Return);
-    };
     EXPECT_EQ(session.Run(), 0);
     EXPECT_TRUE(checked);
 }

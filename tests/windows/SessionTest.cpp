@@ -1,7 +1,7 @@
 #include "Session.h"
 
-#include "BackSurface.h"
 #include "LaunchInput.h"
+#include "QtDrawing.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +36,7 @@ TEST(Session, StartUpAsThePlayerSeesIt) {
             EXPECT_TRUE(f.form1.isVisible());
             EXPECT_EQ(f.form1.size(), QSize(688, 450));
             EXPECT_EQ(f.form1.DXDraw1->size(), QSize(688, 400));
-            EXPECT_EQ(f.form1.DXDraw1->Surface().Image().size(), QSize(688, 400));
+            EXPECT_EQ(f.form1.DXDraw1->Image().size(), QSize(688, 400));
             EXPECT_EQ(f.form1.Label2->x(), 526);
             EXPECT_EQ(f.form1.Button1->x(), 346);
             EXPECT_EQ(f.form1.Label1->text(), "Liste des écrits publiés sur le même sujet");
@@ -266,7 +266,7 @@ TEST(Session, ResizingDuringAFlightKeepsTheGameGoing) {
         if (phase >= 11 && phase <= 14 && clock.elapsed() > 120 &&
             f.DXTimer1->TickCount() > ticksAtResize) {
             const QSize board(std::max(1, f.width()), std::max(1, f.height() - 50));
-            EXPECT_EQ(f.DXDraw1->Surface().Image().size(), board) << f.width() << "x" << f.height();
+            EXPECT_EQ(f.DXDraw1->Image().size(), board) << f.width() << "x" << f.height();
             phase -= 9;
             return;
         }
@@ -308,7 +308,7 @@ TEST(Session, ASurfaceThatCannotBeHadIsReportedAndTheGameRecovers) {
     session.onPlay = [&] {
         auto& f = session.form1;
         if (phase == 0) {
-            f.resize(drawing::BackSurface::MaxSide + 100, 120); // wider than any surface may be
+            f.resize(drawing::PixelSurface::MaxSide + 100, 120); // wider than any surface may be
             // No tick until the player has been told: one would put its own box first.
             EXPECT_FALSE(f.DXTimer1->Enabled());
             phase = 1;

@@ -1,13 +1,10 @@
-// The board's canvases and the labels' text. The game draws every pixel of
-// the board into its own surface, in the canvas's byte order. While arrows
-// swing or fly, the board's canvas (a bitmap handed over whole, which the
-// browser does not copy again frame after frame) keeps the board without
-// them, and a canvas of their own laid over it shows the arrows' box. One
-// drawing canvas taking each frame's bands instead costs the page's thread
-// 1.3x its time per tick at the design size, 2x at 1920 x 1080 and 3.4x
-// to 3.6x at 1920 x 1080 x2 and 3840 x 2160. Text is the browser's: it
-// measures the labels and rasterises their glyphs, whose coverage the game
-// lays over its pixels. The game says which font.
+// The board's canvases and the labels' text; the game draws every pixel.
+// Over the tick form, the board's canvas (a bitmap handed over whole) keeps
+// the form and the arrows' own canvas over it takes their box. One canvas
+// taking each frame's bands instead costs the page's thread 1.3x its time
+// per tick at the design size and 3.4x at 1920 x 1080 x2. The browser
+// measures and rasterises the labels; the game lays their coverage over its
+// pixels.
 export class BoardCanvas {
   #canvas;
   #context;
@@ -26,10 +23,8 @@ export class BoardCanvas {
     this.#canvas = canvas;
     this.#context = canvas.getContext('bitmaprenderer');
     this.#arrows = arrows;
-    // Desynchronized: the browser shows what is put on it without waiting
-    // for the page's next commit, so a frame no longer copies the whole
-    // canvas on the page's thread. Without it a tick costs that thread 1.4x
-    // (design size) to 1.7x (1920 x 1080 x2).
+    // Desynchronized: shown without the page's next commit, which copies
+    // the whole canvas; without it a tick costs the page's thread 1.4x to 1.7x.
     this.#arrowsContext = arrows.getContext('2d', { desynchronized: true });
     this.#measure = document.createElement('canvas').getContext('2d');
     this.#glyphs = document.createElement('canvas').getContext('2d', { willReadFrequently: true });

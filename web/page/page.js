@@ -21,6 +21,7 @@ class MainWindow {
     (inFront) => this.#window && this.#game._tb_set_foreground(this.#window, inFront));
   #input = new LaunchInput(() => this.#dialogs.open, $('board'));
   #listening = new AbortController();
+  #voice = new Voice(this.#listening.signal);
   #focusBeforeTurn = null; // where the focus was when the game asked to turn the screen
 
   async start() {
@@ -47,6 +48,7 @@ class MainWindow {
     this.#watchDensity();
     $('button1').addEventListener('click', () => this.#call('tb_change_speed'), { signal });
     this.#offerFullScreen(signal);
+    this.#offerVoice(signal);
     // A press on the board or the panel takes the focus from no control: it
     // stays on "Changer la vitesse", as on the desktop, whose board and
     // labels take no focus.
@@ -69,6 +71,7 @@ class MainWindow {
       placeScore: (left) => ($('label2').style.left = `${left}px`),
       placeButton: (left) => {
         $('button1').style.left = `${left}px`;
+        $('speaker').style.left = `${left + $('button1').offsetWidth + 2}px`;
         // The definition wraps before the button rather than run under it.
         $('label1').style.maxWidth = `${left - 2 * $('label1').offsetLeft}px`;
       },
@@ -92,6 +95,8 @@ class MainWindow {
       showBoard: (...args) => this.#board.showBoard(...args),
       showArrows: (...args) => this.#board.showArrows(...args),
       showArrowBands: (...args) => this.#board.showArrowBands(...args),
+      speak: (sentence) => this.#voice.say(sentence),
+      stopSpeaking: () => this.#voice.hush(),
       end: () => this.#end(),
     };
   }
@@ -139,6 +144,28 @@ class MainWindow {
       button.setAttribute('aria-pressed', String(document.fullscreenElement !== null)), { signal });
   }
 
+  // L, or a click or a tap on the definition, says it and turns the voice on;
+  // the speaker control turns it off and on. Not while a box is open.
+  #offerVoice(signal) {
+    const readAloud = () => {
+      if (this.#dialogs.open) return;
+      this.#game._tb_read_aloud(this.#window);
+      this.#voice.show(true);
+    };
+    window.addEventListener('keydown', (e) => {
+      if (e.code === 'KeyL' && !e.repeat && !(e.ctrlKey || e.altKey || e.metaKey)) readAloud();
+    }, { signal });
+    $('label1').addEventListener('click', readAloud, { signal });
+    $('speaker').addEventListener('click', () => {
+      const on = !this.#voice.on;
+      if (this.#voice.ready && !this.#dialogs.open) {
+        this.#game._tb_set_voice(this.#window, on);
+        this.#voice.show(on);
+      }
+      $('button1').focus();
+    }, { signal });
+  }
+
   // The game, hidden under the request to turn the screen, loses the focus: it
   // comes back where it was, or to the box that opened meanwhile.
   #askToTurn(asked) {
@@ -178,6 +205,50 @@ class MainWindow {
     over.hidden = false;
     $('new-run').addEventListener('click', () => location.reload(), { once: true });
     $('new-run').focus();
+  }
+}
+
+// The voice: the browser's own speech, in French at a young child's pace. The
+// game says what to say and when; a new sentence cuts the last one short.
+class Voice {
+  #speech = globalThis.speechSynthesis;
+  #voice = null; // French, the device's own first
+  on = false; // the game's voice, as the page last turned it or heard it speak
+
+  constructor(signal) {
+    // Chromium lists its voices a moment after they are first asked for.
+    this.#speech?.addEventListener('voiceschanged', () => this.show(this.on), { signal });
+    this.show(false);
+  }
+
+  get ready() {
+    return this.#voice !== null;
+  }
+
+  say(sentence) {
+    this.show(true);
+    if (!this.ready) return;
+    this.#speech.cancel();
+    const utterance = new SpeechSynthesisUtterance(sentence);
+    this.#speech.speak(Object.assign(utterance, { lang: 'fr-FR', voice: this.#voice, rate: 0.9 }));
+  }
+
+  hush() {
+    this.#speech?.cancel();
+  }
+
+  // The speaker control: whether the game speaks, or that it cannot.
+  show(on) {
+    const rank = (v) => (v.localService ? 0 : 2) + (/^fr.fr$/i.test(v.lang) ? 0 : 1);
+    const french = (this.#speech?.getVoices() ?? []).filter((v) => /^fr\b/i.test(v.lang));
+    this.#voice = french.sort((a, b) => rank(a) - rank(b))[0] ?? null;
+    this.on = on;
+    const label = this.ready ? 'Lire à voix haute' : 'Pas de voix française sur cet appareil';
+    const speaker = $('speaker');
+    speaker.title = label;
+    speaker.setAttribute('aria-label', label);
+    speaker.setAttribute('aria-disabled', !this.ready);
+    speaker.setAttribute('aria-pressed', on && this.ready);
   }
 }
 

@@ -97,6 +97,17 @@ EMSCRIPTEN_KEEPALIVE void tb_change_speed(PageWindow* window) {
     window->Button1Click();
 }
 
+// L, or a click or a tap on the definition: the voice says it, and stays on.
+// The speaker control turns the voice on or off. Neither waits for anything:
+// they may come while a box is open.
+EMSCRIPTEN_KEEPALIVE void tb_read_aloud(PageWindow* window) {
+    window->ReadAloud();
+}
+
+EMSCRIPTEN_KEEPALIVE void tb_set_voice(PageWindow* window, bool on) {
+    window->SetVoice(on);
+}
+
 EMSCRIPTEN_KEEPALIVE void tb_resize(PageWindow* window, int pageWidth, int pageHeight,
                                     double pixelRatio) {
     window->Resize(pageWidth, pageHeight, pixelRatio);

@@ -91,6 +91,10 @@ EM_JS(void, page_label_coverage,
                                     HEAPU8.subarray(out, out + width * height));
       });
 
+EM_JS(void, page_speak, (const char* sentence), { Module.page.speak(UTF8ToString(sentence)); });
+
+EM_JS(void, page_stop_speaking, (), { Module.page.stopSpeaking(); });
+
 EM_JS(void, page_end, (), { Module.page.end(); });
 // clang-format on
 
@@ -187,6 +191,14 @@ int LabelWidth(const std::string& name) {
 void LabelCoverage(const std::string& name, double scale, double left, double baseline, int width,
                    int height, std::uint8_t* out) {
     page_label_coverage(name.c_str(), scale, left, baseline, width, height, out);
+}
+
+void Speak(const std::string& sentence) {
+    page_speak(sentence.c_str());
+}
+
+void StopSpeaking() {
+    page_stop_speaking();
 }
 
 void End() {

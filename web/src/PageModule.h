@@ -68,6 +68,11 @@ int LabelWidth(const std::string& name);
 void LabelCoverage(const std::string& name, double scale, double left, double baseline, int width,
                    int height, std::uint8_t* out);
 
+// Says a sentence in the browser's French voice, cutting short the one being
+// said; says nothing where the browser has no French voice.
+void Speak(const std::string& sentence);
+void StopSpeaking();
+
 // The game is over for good.
 void End();
 

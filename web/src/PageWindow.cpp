@@ -10,9 +10,8 @@
 
 namespace {
 
-// The largest box the arrow takes at any angle it aims or flies at, in
-// device pixels. Centred on the arrow, a canvas this large holds the arrow at
-// every angle: while it swings, the arrows' canvas stays where it is.
+// The largest box of the arrow at any angle, in device pixels: centred on it,
+// the arrows' canvas stays where it is while the arrow swings.
 std::pair<int, int> LargestArrowBox(double scale) {
     constexpr int Far = 1024; // logical pixels from every edge: more than the arrow's length
     const int side = static_cast<int>(std::ceil(2 * Far * scale));
@@ -28,11 +27,9 @@ std::pair<int, int> LargestArrowBox(double scale) {
     return {width, height};
 }
 
-// The browser lays an element out in whole CSS pixels: the arrows' canvas
-// shows its pixels one for one only where its place starts and ends on whole
-// CSS pixels. The smallest number of device pixels that makes whole CSS
-// pixels at this scale (2 at a density of 2, 9 at 2.25); 1 where no small
-// number does.
+// The fewest device pixels that make whole CSS pixels at this scale (2 at 2,
+// 9 at 2.25; else 1): the browser lays the arrows' canvas out in whole CSS
+// pixels, and shows it one for one only on them.
 int WholeCssPixels(double scale) {
     for (int device = 1; device <= 64; ++device) {
         const double css = device / scale;
@@ -129,27 +126,27 @@ void PageWindow::Present() {
 void PageWindow::PutOnCanvas() {
     if (!surface_.Exists())
         return;
-    const int width = surface_.Width();
-    const int height = surface_.Height();
-    surface_.TakeChangedBands(changedBands_);
-    const bool changed = !changedBands_.empty();
-    const std::uint32_t* board = surface_.BoardUnderArrows();
-    if (!board) { // the surface as it stands, arrows and all
+    const drawing::Frame frame = surface_.TakeFrame();
+    const std::uint32_t* pixels = frame.pixels.pixels;
+    const int width = frame.pixels.width;
+    const int height = frame.pixels.height;
+    const bool changed = !frame.bands.empty();
+    if (frame.holds == drawing::Frame::Holds::Other) { // the surface as it stands
         if (!arrowsShown_.Empty())
             page::ShowArrows(nullptr, 0, 0, {}, arrowsPlace_, surface_.Scale());
         arrowsShown_ = {};
         if (changed || boardShown_)
-            page::ShowBoard(surface_.Data(), width, height);
+            page::ShowBoard(pixels, width, height);
         boardShown_.reset();
         return;
     }
     bool fresh = arrowsShown_.Empty(); // the arrows' canvas is hidden or clear
-    if (boardShown_ != surface_.BoardVersion()) {
-        page::ShowBoard(board, width, height);
-        boardShown_ = surface_.BoardVersion();
+    if (boardShown_ != frame.boardVersion) {
+        page::ShowBoard(frame.board, width, height);
+        boardShown_ = frame.boardVersion;
         fresh = true;
     }
-    const drawing::PixelRect arrows = surface_.ArrowsBox();
+    const drawing::PixelRect arrows = frame.arrows;
     if (!changed && arrows == arrowsShown_ && !fresh)
         return;
     if (!arrows.Empty() && arrowsPlace_.Intersected(arrows) != arrows) {
@@ -160,15 +157,15 @@ void PageWindow::PutOnCanvas() {
         arrowsPlace_ = OnGrid(centred.United(arrows), WholeCssPixels(surface_.Scale()));
         fresh = true;
     }
-    for (const drawing::PixelRect& band : changedBands_)
+    for (const drawing::PixelRect& band : frame.bands)
         fresh = fresh || arrowsPlace_.Intersected(band) != band;
-    if (fresh || arrows.Empty()) { // the box alone on a clear canvas
-        page::ShowArrows(surface_.Data(), width, height, arrows, arrowsPlace_, surface_.Scale());
+    if (fresh || frame.holds == drawing::Frame::Holds::Board) { // the box alone on a clear canvas
+        page::ShowArrows(pixels, width, height, arrows, arrowsPlace_, surface_.Scale());
     } else { // what changed over what the canvas shows: the arrows' last box, wiped, and the new
         bandRects_.clear();
-        for (const drawing::PixelRect& r : changedBands_)
+        for (const drawing::PixelRect& r : frame.bands)
             bandRects_.insert(bandRects_.end(), {r.left, r.top, r.Width(), r.Height()});
-        page::ShowArrowBands(surface_.Data(), width, height, bandRects_, arrowsPlace_);
+        page::ShowArrowBands(pixels, width, height, bandRects_, arrowsPlace_);
     }
     arrowsShown_ = arrows;
 }

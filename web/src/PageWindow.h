@@ -39,7 +39,7 @@ public:
     void PlaceScoreLabel(int left) override { page::PlaceScore(left); }
     void SetTimerInterval(int milliseconds) override { pacer_.SetInterval(milliseconds); }
     bool CanDraw() override;
-    void DrawArrow(int x, int y, int angle) override { surface_.DrawArrow(x, y, angle, fleche_); }
+    void DrawArrow(int x, int y, int angle) override { surface_.DrawArrowAt(x, y, angle, fleche_); }
     void Present() override;
     // A finger held on the board counts as the launch key held: the page's
     // own launch, which the desktop does not have.
@@ -79,6 +79,9 @@ private:
     }
     bool CreateSurface() override;
     void ClearSurface() override;
+    // The browser speaks while the game goes on: nothing waits for a sentence.
+    void Speak(const std::string& sentence) override { page::Speak(sentence); }
+    void StopSpeaking() override { page::StopSpeaking(); }
     void Quit() override {
         page::AskToTurn(false);
         page::End();
@@ -96,23 +99,19 @@ private:
         pacer_.SetForeground(foreground_ && !askToTurn_);
         WantFrames();
     }
-    // Shows what changed on the surface. While the arrows swing or fly over
-    // the tick form, the board's canvas keeps that form and a canvas of
-    // their own shows the arrows' box; a frame then puts there only the rows
-    // that changed, not the whole board, however large the screen.
+    // Shows what the frame changed. Over the tick form, the board's canvas
+    // keeps that form and the arrows' own canvas takes the rows that changed.
     void PutOnCanvas();
 
     drawing::PixelSurface surface_;
     drawing::ArrowPicture fleche_;
     CanvasLabels labels_;
     game::FramePacer pacer_;
-    // The version of the tick form that the board's canvas shows, if it
-    // shows that form rather than the surface as it stood.
+    // The tick form's version on the board's canvas, if it shows that form.
     std::optional<unsigned> boardShown_;
-    drawing::PixelRect arrowsShown_;               // the arrows' box on their canvas
-    drawing::PixelRect arrowsPlace_;               // where that canvas lies on the board
-    std::vector<drawing::PixelRect> changedBands_; // what changed, band by band of rows
-    std::vector<int> bandRects_;                   // and as the page takes it
+    drawing::PixelRect arrowsShown_; // the arrows' box on their canvas
+    drawing::PixelRect arrowsPlace_; // where that canvas lies on the board
+    std::vector<int> bandRects_;     // what changed, as the page takes it
     int clientWidth_;
     int clientHeight_;
     double scale_;

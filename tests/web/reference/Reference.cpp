@@ -10,8 +10,12 @@
 // first game's questions with the message that asks each, the messages after
 // each failed try (out and wrong), the speeds with their intervals and the
 // one the speed dialog selects, the main window's client size, the arrow's
-// angle limit and how the board describes itself. With a teacher's set file,
-// the targets and the questions are the set's.
+// angle limit and how the board describes itself; and, as the voice says
+// them, every text the game can show in a box or in the definition label
+// (the first game's, the end-of-game question at every score a game can end
+// on, the errors), and the welcome and the speed dialogs' sentences; the
+// boxes of a first game whose every launch leaves the board, in order. With
+// a teacher's set file, the targets and the questions are the set's.
 //
 //   reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]
 //
@@ -33,8 +37,10 @@
 #include "Geometry.h"
 #include "MainWindow.h"
 #include "PixelSurface.h"
+#include "Spoken.h"
 #include "TeacherSet.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -111,7 +117,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 void WriteRgba(const std::string& path, drawing::PixelSurface& surface) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(surface.Width()) * surface.Height() * 4);
-    const std::uint32_t* p = surface.Data();
+    const std::uint32_t* p = surface.View().pixels;
     for (int i = 0; i < surface.Width() * surface.Height(); ++i) {
         bytes.push_back(p[i] >> 16 & 0xFF);
         bytes.push_back(p[i] >> 8 & 0xFF);
@@ -192,6 +198,28 @@ template <typename Wanted> int AngleReaching(const SizedWindow& window, Wanted&&
     return 0;
 }
 
+// A whole new game, every launch at an angle that `aimed` picks for the
+// targets as they stand: the boxes it shows, in order, and its final score.
+struct WholeGame {
+    std::vector<std::string> boxes;
+    int score;
+};
+template <typename Aimed> WholeGame PlayWholeGame(const game::GameState& start, Aimed&& aimed) {
+    SizedWindow window(game::design::ClientWidth, game::design::ClientHeight);
+    game::GameState state = start;
+    game::NewGame(state, window);
+    game::incr(state, window);
+    while (!window.Ended()) {
+        state.Angle = aimed(state, window) - 1;
+        state.AngleStep = 1;
+        game::AimStep(state, window);
+        state.Launched = 1;
+        while (state.Launched != 0 && !window.Ended())
+            game::FlightStep(state, window);
+    }
+    return {window.messages, state.Score};
+}
+
 // What the game decides whatever the window's size (see the top of the file).
 std::string Rules(const game::GameState& start) {
     std::ostringstream rules;
@@ -241,6 +269,10 @@ std::string Rules(const game::GameState& start) {
         const int k = aim::TargetFor(s, false);
         return AngleReaching(w, [k](int reached) { return reached == k; });
     };
+    const auto right = [](const game::GameState& s, const SizedWindow& w) {
+        const int k = aim::TargetFor(s, true);
+        return AngleReaching(w, [k](int reached) { return reached == k; });
+    };
     rules << ", \"afterOut\": " << QuotedList(FailedTries(start, out))
           << ", \"afterWrong\": " << QuotedList(FailedTries(start, wrong))
           << ", \"right\": " << Quoted(game::text::Right);
@@ -251,6 +283,41 @@ std::string Rules(const game::GameState& start) {
     };
     rules << ", \"speeds\": " << JsonList(game::text::SpeedChoices.size(), speed)
           << ", \"defaultSpeed\": " << game::design::DefaultSpeedChoice;
+
+    // What the voice says of each text it says: a definition (L), a box.
+    std::vector<std::string> shown;
+    const auto add = [&](const std::string& text) {
+        if (std::find(shown.begin(), shown.end(), text) == shown.end())
+            shown.push_back(text);
+    };
+    for (const std::string& definition : start.TargetDefinitions)
+        add(definition);
+    for (const auto& [definition, message] : questions)
+        add(message);
+    for (const auto& text : FailedTries(start, out))
+        add(text);
+    for (const auto& text : FailedTries(start, wrong))
+        add(text);
+    add(game::text::Right);
+    const WholeGame outGame = PlayWholeGame(start, out);
+    const int highest = PlayWholeGame(start, right).score;
+    for (int score = PlayWholeGame(start, wrong).score; score <= highest; ++score) {
+        SizedWindow ending(game::design::ClientWidth, game::design::ClientHeight);
+        game::GameState last = start;
+        last.QuestionNo = game::QuestionCount;
+        last.Score = score;
+        game::incr(last, ending);
+        add(ending.messages.back());
+    }
+    add(game::text::CannotDraw);
+    add(game::text::CannotCreateSurface);
+    rules << ", \"spoken\": " << JsonList(shown.size(), [&](std::size_t i) {
+        return "{\"shown\": " + Quoted(shown[i]) +
+               ", \"said\": " + Quoted(game::SpokenText(shown[i])) + "}";
+    });
+    rules << ", \"outGame\": " << QuotedList(outGame.boxes);
+    rules << ", \"saidWelcome\": " << Quoted(game::SpokenWelcome())
+          << ", \"saidSpeedQuestion\": " << Quoted(game::SpokenSpeedQuestion());
 
     // The arrow aims from -angleLimit to angleLimit; the board describes
     // itself as this template says, with the definition and the targets'
@@ -344,7 +411,7 @@ int main(int argc, char** argv) {
         if (angle == -64)
             facts << ", \"aim\": [" << x << ", " << y << "]";
         surface.DrawBoard(game::BoardForm::Tick, state.TargetNames, width, labels);
-        surface.DrawArrow(x, y, angle, picture);
+        surface.DrawArrowAt(x, y, angle, picture);
         if (wanted.count(angle))
             WriteRgba(out + "/frame-" + std::to_string(angle) + ".rgba", surface);
 
@@ -353,7 +420,7 @@ int main(int argc, char** argv) {
         for (int v = 0; v < surface.Height(); ++v)
             for (int u = 0; u < surface.Width(); ++u) {
                 const std::uint32_t p =
-                    surface.Data()[static_cast<std::size_t>(v) * surface.Width() + u];
+                    surface.View().pixels[static_cast<std::size_t>(v) * surface.Width() + u];
                 if (p == DarkGrey || p == LightGrey) {
                     sx += u + 0.5;
                     sy += v + 0.5;

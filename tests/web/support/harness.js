@@ -92,8 +92,14 @@ export async function startServer(dir = buildDir) {
 }
 
 // `firefoxPrefs`: preferences Firefox starts with (what it takes its screen to
-// be, see touch.js); Chromium has none to take.
-export async function launchBrowser({ firefoxPrefs = {} } = {}) {
+// be, see touch.js); Chromium has none to take. `chromiumFlags`: more flags for
+// Chromium. `env`: the browser's environment, added to the tests' own. Unless
+// `env` names one, the browser's speech-dispatcher is one that is nowhere:
+// none is started for a test, and the machine's voices change nothing a test
+// sees (Firefox speaks through speech-dispatcher as it comes).
+export async function launchBrowser({ firefoxPrefs = {}, chromiumFlags: more = [], env = {} } = {}) {
+  const nowhere = `unix_socket:${path.join(tmpdir(), 'tambrelune-no-speech-dispatcher', 'socket')}`;
+  const environment = { ...process.env, SPEECHD_ADDRESS: nowhere, ...env };
   if (engine === 'firefox') {
     // Puppeteer makes the profile and removes it on close.
     const browser = await puppeteer.launch({
@@ -102,6 +108,7 @@ export async function launchBrowser({ firefoxPrefs = {} } = {}) {
       executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
       headless: true,
       extraPrefsFirefox: firefoxPrefs,
+      env: environment,
     });
     return { browser, close: () => browser.close() };
   }
@@ -109,7 +116,8 @@ export async function launchBrowser({ firefoxPrefs = {} } = {}) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
-    args: [...chromiumFlags, `--user-data-dir=${profile}`],
+    args: [...chromiumFlags, ...more, `--user-data-dir=${profile}`],
+    env: environment,
   });
   return {
     browser,

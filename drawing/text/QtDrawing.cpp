@@ -1,4 +1,4 @@
-#include "BackSurface.h"
+#include "QtDrawing.h"
 
 #include "DesignData.h"
 
@@ -53,37 +53,31 @@ std::optional<ArrowPicture> ArrowPictureFromImage(const QImage& image) {
     return ArrowPicture::FromPixels(pixels);
 }
 
-bool BackSurface::Create(QSize size, double scale) {
-    size = size.expandedTo(QSize(1, 1));
-    const bool made = pixels_.Create(size.width(), size.height(), scale);
-    image_ = QImage();
-    if (!made)
-        return false;
-    // The image shares the surface's pixels: it is never copied, so writing
-    // to it writes to the surface.
-    image_ = QImage(reinterpret_cast<uchar*>(pixels_.View().pixels), pixels_.Width(),
-                    pixels_.Height(), qsizetype{pixels_.Width()} * 4, QImage::Format_RGB32);
-    image_.setDevicePixelRatio(pixels_.Scale());
-    return true;
+QImage ImageOf(PixelSurface& surface) {
+    if (!surface.Exists())
+        return {};
+    QImage image(reinterpret_cast<uchar*>(surface.View().pixels), surface.Width(), surface.Height(),
+                 qsizetype{surface.Width()} * 4, QImage::Format_RGB32);
+    image.setDevicePixelRatio(surface.Scale());
+    return image;
 }
 
-QRect BackSurface::Logical(const PixelRect& r) const {
+QRect LogicalRect(const PixelRect& r, double scale) {
     if (r.Empty())
         return {};
-    const double s = pixels_.Scale();
-    const int left = static_cast<int>(std::floor(r.left / s));
-    const int top = static_cast<int>(std::floor(r.top / s));
-    const int right = static_cast<int>(std::ceil(r.right / s));
-    const int bottom = static_cast<int>(std::ceil(r.bottom / s));
+    const int left = static_cast<int>(std::floor(r.left / scale));
+    const int top = static_cast<int>(std::floor(r.top / scale));
+    const int right = static_cast<int>(std::ceil(r.right / scale));
+    const int bottom = static_cast<int>(std::ceil(r.bottom / scale));
     return {left, top, right - left, bottom - top};
 }
 
-int BackSurface::TextWidth(const std::string& name) {
+int QtLabels::TextWidth(const std::string& name) {
     return QFontMetrics(font_).horizontalAdvance(QString::fromStdString(name));
 }
 
-void BackSurface::DrawLabel(const PixelView& view, double scale, int x, int y,
-                            const std::string& name, bool blackBar) {
+void QtLabels::DrawLabel(const PixelView& view, double scale, int x, int y, const std::string& name,
+                         bool blackBar) {
     QImage target(reinterpret_cast<uchar*>(view.pixels), view.width, view.height,
                   qsizetype{view.stride} * 4, QImage::Format_RGB32);
     target.setDevicePixelRatio(scale);
