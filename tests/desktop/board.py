@@ -39,6 +39,9 @@ class Board:
         self.caption, self.dialog_caption, self.box, self.confirmation = (
             captions[k] for k in ("main", "dialogs", "message", "question"))
         self.speeds = [s["name"] for s in self.rules["speeds"]]
+        # The arrow aims at angles from -angle_limit to angle_limit.
+        self.angle_limit = self.rules["angleLimit"]
+        self.angles = range(-self.angle_limit, self.angle_limit + 1)
         subprocess.run([reference, str(width), str(height), "1", arrow_picture, out], check=True)
         with open(os.path.join(out, "facts.json"), encoding="utf-8") as f:
             facts = json.load(f)
@@ -49,7 +52,7 @@ class Board:
         centre_y, radius = facts["targetCentres"][0][1], facts["targetRadius"]
         self.disc_rows = (centre_y - radius, centre_y + radius)
         # The target (1..6, 0 for out) an arrow launched at each angle reaches.
-        self.targets = dict(zip(range(-64, 65), facts["targets"]))
+        self.targets = dict(zip(self.angles, facts["targets"]))
         # The labels' cells, and two rows above and three below for a font
         # that overhangs them; under them nothing but the arrow is ever drawn.
         top, bottom = facts["labelRows"]
@@ -70,7 +73,7 @@ class Board:
         """The angle in the middle of the widest run of angles that reach
         target, and the run's width."""
         runs, run = [], []
-        for angle in range(-64, 65):
+        for angle in self.angles:
             if self.targets[angle] == target:
                 run.append(angle)
             elif run:

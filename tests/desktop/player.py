@@ -343,11 +343,10 @@ class Player:
         finally:
             self.x.key_up(key)
 
-    @staticmethod
-    def lag(seen, flight_angle):
+    def lag(self, seen, flight_angle):
         """Aiming steps from the angle seen to the angle the arrow flies at,
-        where the swing cannot have turned back at +-64 in between."""
-        if seen is None or abs(seen[0]) > 64 - LAG_LIMIT:
+        where the swing cannot have turned back at the angle limit in between."""
+        if seen is None or abs(seen[0]) > self.board.angle_limit - LAG_LIMIT:
             return None
         angle, direction = seen
         return (round(flight_angle) - angle) * direction

@@ -1,8 +1,10 @@
-// The page's fonts are cut down to the characters it shows (web/assemble): no
-// text of the game falls back to another font. Chromium says which fonts drew
-// each element's text (CSS.getPlatformFontsForNode); every one must be a web
-// font of the page's, on every screen of a game that goes through every kind
-// of box, and for the board's labels, whose text the canvas draws.
+// The page's fonts are cut down to the characters it shows, and what else a
+// teacher's set may hold comes in files of their own (web/assemble): no text
+// of the game, nor of a set, falls back to another font. Chromium says which
+// fonts drew each element's text (CSS.getPlatformFontsForNode); every one
+// must be a web font of the page's, on every screen of a game that goes
+// through every kind of box, for the board's labels, whose text the canvas
+// draws, and for every character a set may hold in each of the design's fonts.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openGame, reference, setUp, speeds } from './support/harness.js';
@@ -32,6 +34,36 @@ function layOutCanvasTexts() {
     holder.append(Object.assign(document.createElement('span'), { textContent: text, style: `font: ${font}` }));
   document.body.append(holder);
   return window.canvasTexts.size;
+}
+
+// Shows what a teacher's set may hold: `words` in the definition's label, as
+// the game puts a question there, and every character of code page 1252 (all
+// that a set may hold) beside `words` in each font of the design and in the
+// fonts the canvases drew the board's labels in. Settles once the fonts that
+// these need have loaded (the rarer characters are in files of their own).
+function showSetTexts(words) {
+  const label = document.getElementById('label1');
+  const shown = label.textContent;
+  label.textContent = words;
+  const every = new TextDecoder('windows-1252')
+    .decode(Uint8Array.from({ length: 0x100 - 0x20 }, (_, i) => 0x20 + i)).replace(/\p{C}/gu, '');
+  const root = document.documentElement.style;
+  const fonts = new Set([
+    ...Array.from(root).filter((name) => name.endsWith('-font')).map((name) => root.getPropertyValue(name)),
+    ...[...window.canvasTexts].map((t) => JSON.parse(t)[0]),
+  ]);
+  const holder = Object.assign(document.createElement('div'), { id: 'set-texts' });
+  for (const font of fonts) {
+    for (const text of [words, every])
+      holder.append(Object.assign(document.createElement('p'), { textContent: text, style: `font: ${font}` }));
+  }
+  document.body.append(holder);
+  window.putBackDefinition = () => {
+    holder.remove();
+    label.textContent = shown;
+  };
+  holder.getBoundingClientRect(); // laid out, so that the faces its text needs load
+  return document.fonts.ready.then(() => fonts.size);
 }
 
 // The fonts that drew text on the page as it shows now, each with the
@@ -83,13 +115,18 @@ test('no text of the board, the panel, the dialogs, the boxes or the end page fa
     await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
     assert.ok(await page.evaluate(layOutCanvasTexts) > 0, 'no canvas drew the labels');
     await check('main window');
+    // A teacher's words, with accented capitals, ligatures and quotes, where
+    // the game shows a set's: the definition and the board's labels.
+    await page.evaluate(() => document.getElementById('canvas-texts').remove());
+    assert.ok(await page.evaluate(showSetTexts, 'Œuvre ÉTÉ À l\'école « Ça » – Ÿ œ‰') > 1);
+    await check('a teacher\'s set');
+    await page.evaluate(() => window.putBackDefinition());
     // A phone upright: the request to turn it.
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
     await page.waitForSelector('#turn:not([hidden])');
     await check('turn');
     await page.setViewport({ width: 688, height: 450, deviceScaleFactor: 1 });
     await page.waitForSelector('#turn', { hidden: true });
-    await page.evaluate(() => document.getElementById('canvas-texts').remove());
 
     // The first question missed in every way, then the others right: every
     // kind of box, the end question and the end page.
@@ -115,7 +152,7 @@ test('no text of the board, the panel, the dialogs, the boxes or the end page fa
 
     assert.deepEqual(fallbacks, []);
     // Both faces drew, so that the check saw them at all.
-    assert.deepEqual([...families].sort(), ['Comic Neue (web font)', 'Liberation Sans (web font)']);
+    assert.deepEqual([...families].sort(), ['Comic Neue (web font)', 'Tambrelune Sans (web font)']);
     assert.deepEqual(player.logged, []);
     await player.close();
   });

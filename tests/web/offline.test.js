@@ -3,8 +3,12 @@
 // runs no script but its own.
 // Played in: chromium, firefox
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { engine, openGame, setUp, speeds, startServer } from './support/harness.js';
+import { buildDir, engine, openGame, setUp, speeds, startServer } from './support/harness.js';
 
 let env;
 before(async () => (env = await setUp()));
@@ -27,7 +31,7 @@ test('once loaded, the page plays with the network cut', { timeout: 120000 }, as
   await player.answer(await player.dialog());
   await page.waitForFunction(() => window.tambrelunePaints().length >= 10, { polling: 'raf' });
   assert.ok(await page.evaluate(() => document.fonts.check('16px "Comic Neue"') &&
-    document.fonts.check('11px "Liberation Sans"')), 'the fonts are missing');
+    document.fonts.check('11px "Tambrelune Sans"')), 'the fonts are missing');
   assert.ok(responses.length > 0);
   // Only the DevTools protocol says which responses the service worker gave.
   if (engine === 'chromium') {
@@ -36,6 +40,51 @@ test('once loaded, the page plays with the network cut', { timeout: 120000 }, as
   }
   await player.close();
 });
+
+// The service worker keeps at install what the browser's cache holds of a
+// first visit, when its copy is of the version it keeps (web/assemble lists
+// each file's SHA-256): a new version of a file replaces the copy of the
+// version before, which the browser's cache still holds.
+test('a new version of the page replaces the files kept, whatever the browser\'s cache holds',
+  { timeout: 120000 }, async () => {
+    const dir = mkdtempSync(path.join(tmpdir(), 'tambrelune-versions-'));
+    cpSync(path.join(buildDir, 'site'), path.join(dir, 'site'), { recursive: true });
+    const server = await startServer(dir);
+    try {
+      const player = await openGame(env.browser, server.url);
+      const { page } = player;
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+      const firstVersion = await page.evaluate(() => caches.keys());
+
+      // The next version: one module changed, as web/assemble would list it.
+      const site = path.join(dir, 'site');
+      const file = path.join(site, 'dialogs.js');
+      const earlier = readFileSync(file);
+      const changed = Buffer.concat([earlier, Buffer.from('// The next version.\n')]);
+      const digest = (data) => createHash('sha256').update(data).digest('hex').slice(0, 16);
+      writeFileSync(file, changed);
+      rmSync(`${file}.gz`);
+      const worker = path.join(site, 'sw.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(digest(earlier), digest(changed))
+        .replace(/tambrelune-[0-9a-f]+/, 'tambrelune-next'));
+      rmSync(`${worker}.gz`);
+      // web/serve tells a file changed by its time, to the second: a minute on.
+      const later = Date.now() / 1000 + 60;
+      for (const changedFile of [file, worker]) utimesSync(changedFile, later, later);
+
+      await page.reload();
+      await page.waitForFunction(() => caches.keys().then((keys) => keys.join() === 'tambrelune-next'),
+        { timeout: 30000, polling: 200 });
+      const kept = await page.evaluate(() => caches.open('tambrelune-next')
+        .then((cache) => cache.match('dialogs.js')).then((r) => r.text()));
+      assert.notDeepEqual(firstVersion, ['tambrelune-next']);
+      assert.equal(kept, changed.toString());
+      await player.close();
+    } finally {
+      await server.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
 
 test('installable, same origin only, nothing stored, no script but its own', { timeout: 120000 },
   async () => {

@@ -26,7 +26,19 @@ async function openTouchGame(options = {}) {
   const player = await openGame(tablets.browser, env.url, options);
   const finger = await touchScreen(player.page);
   await player.page.reload();
-  return { player, finger };
+  return { player, page: player.page, finger, facts: reference(688, 450, 1) };
+}
+
+// A game on a touch screen at a speed, its first question answered, its arrow
+// swinging under the eye.
+async function aimingTouchGame(speed) {
+  const opened = await openTouchGame();
+  const { player, page, facts } = opened;
+  await player.newGame(speed);
+  await player.answer(await player.dialog());
+  await player.watch(facts);
+  await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
+  return opened;
 }
 
 const onBoard = [344, 150]; // above the swinging arrow, between the targets' labels and it
@@ -55,14 +67,8 @@ async function stillAimsAfter(player, n) {
 
 test('a finger held on the board launches; a mouse held there and a finger on the panel do not',
   { timeout: 180000 }, async () => {
-    const { player, finger } = await openTouchGame();
-    const { page } = player;
-    const facts = reference(688, 450, 1);
+    const { player, page, finger, facts } = await aimingTouchGame(speeds.rapide);
     const out = anglesReaching(facts.targets, (k) => k === 0);
-    await player.newGame(speeds.rapide);
-    await player.answer(await player.dialog());
-    await player.watch(facts);
-    await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
 
     await player.launchAt(out, { press: () => finger.down(...onBoard), release: () => finger.up() });
     assert.equal(await player.dialog(), `message ${game.afterOut[0]}`);
@@ -90,13 +96,7 @@ test('a finger held on the board launches; a mouse held there and a finger on th
 
 test('a tap is a short hold read once per tick: between two ticks it is missed, over one it launches',
   { timeout: 180000 }, async () => {
-    const { player, finger } = await openTouchGame();
-    const { page } = player;
-    const facts = reference(688, 450, 1);
-    await player.newGame(speeds.tresLente);
-    await player.answer(await player.dialog());
-    await player.watch(facts);
-    await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
+    const { player, page, finger } = await aimingTouchGame(speeds.tresLente);
 
     // Down and up while no tick can run (the frames are held): no tick saw it.
     await page.evaluate(() => window.tambreluneFrames.hold());
@@ -118,14 +118,8 @@ test('a tap is a short hold read once per tick: between two ticks it is missed, 
 
 test('a finger or a key still down when a box closes launches again in the same tick',
   { timeout: 240000 }, async () => {
-    const { player, finger } = await openTouchGame();
-    const { page } = player;
-    const facts = reference(688, 450, 1);
+    const { player, page, finger, facts } = await aimingTouchGame(speeds.rapide);
     const out = anglesReaching(facts.targets, (k) => k === 0);
-    await player.newGame(speeds.rapide);
-    await player.answer(await player.dialog());
-    await player.watch(facts);
-    await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
 
     // As with the key: held while the message of an out is dismissed, the launch comes
     // in the tick that goes on after it, from where the flight ended, with no
@@ -154,9 +148,7 @@ test('a finger or a key still down when a box closes launches again in the same 
 
 test('a tap answers a box and launches nothing; a finger put down and lifted while a box is open neither',
   { timeout: 180000 }, async () => {
-    const { player, finger } = await openTouchGame();
-    const { page } = player;
-    const facts = reference(688, 450, 1);
+    const { player, page, finger, facts } = await openTouchGame();
     await player.newGame(speeds.rapide);
     const asking = `message ${aimAt(await player.text('label1'))}`;
     assert.equal(await player.dialog(), asking);
@@ -176,13 +168,7 @@ test('a tap answers a box and launches nothing; a finger put down and lifted whi
 
 test('a finger that launched, lifted over the box its arrow opened, presses nothing there',
   { timeout: 240000 }, async () => {
-    const { player, finger } = await openTouchGame();
-    const { page } = player;
-    const facts = reference(688, 450, 1);
-    await player.newGame(speeds.rapide);
-    await player.answer(await player.dialog());
-    await player.watch(facts);
-    await page.waitForFunction(() => window.tambreluneEye.state().aiming, { polling: 'raf' });
+    const { player, page, finger, facts } = await aimingTouchGame(speeds.rapide);
     const board = await page.$eval('#board', (b) => b.getBoundingClientRect().toJSON());
 
     // Each kind of box twice: the first shows where its OK lies, the second

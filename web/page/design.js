@@ -1,6 +1,10 @@
 // The windows' places, sizes, fonts and colours are the game's, as its module
 // gives them (web/src/PageDesign.h): each becomes a custom property of the
 // page, by which page.css lays out and dresses the windows, dialogs and boxes.
+// The page's own cuts of the design's stand-ins, by the names they carry:
+// Liberation's licence keeps its name for the whole fonts (web/assemble).
+const cuts = { 'Liberation Sans': 'Tambrelune Sans' };
+
 export class Design {
   #standIns;
   #fonts = [];
@@ -28,9 +32,11 @@ export class Design {
     return this.#served(family)[0] ?? 'sans-serif';
   }
 
-  // Settles once every font of the design is loaded.
-  loadFonts() {
-    return Promise.all(this.#fonts.map((font) => document.fonts.load(font)));
+  // Settles once every font of the design is loaded, for `text` too: the
+  // rarer characters (a teacher's set's) are in files of their own, which a
+  // canvas does not wait for before it draws the board's labels.
+  loadFonts(text = ' ') {
+    return Promise.all(this.#fonts.map((font) => document.fonts.load(font, text)));
   }
 
   // Draws the OK button's green tick into its <svg> and <polyline>.
@@ -44,7 +50,8 @@ export class Design {
 
   #served(family) {
     const served = new Set(Array.from(document.fonts, (f) => f.family.replace(/^"|"$/g, '')));
-    return (this.#standIns[family] ?? []).filter((name) => served.has(name));
+    return (this.#standIns[family] ?? []).map((name) => cuts[name] ?? name)
+      .filter((name) => served.has(name));
   }
 
   #families(family) {

@@ -91,6 +91,9 @@ class MainWindow {
       return;
     }
     game.ccall('tb_use_set', null, ['number', 'string'], [this.#window, fields]);
+    // The board's canvas draws the set's words at once: their rarer
+    // characters' fonts must be here first.
+    await this.#design.loadFonts(fields).catch(() => {});
     keepReaderWhenOffline();
     const title = game.ccall('tb_set_title', 'string', ['number'], [this.#window]);
     $('set-title-text').textContent = title;

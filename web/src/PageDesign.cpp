@@ -2,7 +2,8 @@
 
 #include "DesignData.h"
 
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,14 @@ constexpr game::design::Colour QuestionMark{0xff, 0xff, 0xff};
 constexpr game::design::Font QuestionMarkFont{&SansSerif, 22, true};
 } // namespace chrome
 
+// The pages the page shows once the game has stopped, and its request to turn
+// the screen: the panel button's face, and as large as the screen asks, never
+// smaller than its size.
+constexpr game::design::Font PageFont = panel::Button1.font;
+
+// Writes the JSON by hand, with numbers in plain decimals: printf's
+// formatting brought its floating-point code into the module (10 KB) for a
+// handful of whole and half pixels.
 class Json {
 public:
     void Open(std::string_view name) {
@@ -59,11 +68,9 @@ public:
         text_ += '}';
         first_ = false;
     }
-    void Number(std::string_view name, double value) {
-        Key(name);
-        char number[32];
-        std::snprintf(number, sizeof number, "%g", value);
-        text_ += number;
+    void Number(std::string_view name, double value, std::string_view suffix = {}) {
+        Key(name, suffix);
+        Decimal(value);
     }
     void Bool(std::string_view name, bool value) {
         Key(name);
@@ -74,9 +81,13 @@ public:
         Quoted(value);
     }
     void Colour(std::string_view name, game::design::Colour c) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green, c.blue);
-        String(name, hex);
+        Key(name);
+        text_ += "\"#";
+        for (const std::uint8_t channel : {c.red, c.green, c.blue}) {
+            text_ += Hex[channel >> 4];
+            text_ += Hex[channel & 15];
+        }
+        text_ += '"';
     }
     void Font(std::string_view name, const game::design::Font& font) {
         Open(name);
@@ -88,40 +99,86 @@ public:
     }
     // A place's corner, and its size where it has one.
     void Place(std::string_view prefix, const game::design::Place& place) {
-        const std::string name(prefix);
-        Number(name + "-left", place.left);
-        Number(name + "-top", place.top);
+        Number(prefix, place.left, "-left");
+        Number(prefix, place.top, "-top");
         if (place.width > 0)
-            Number(name + "-width", place.width);
+            Number(prefix, place.width, "-width");
         if (place.height > 0)
-            Number(name + "-height", place.height);
+            Number(prefix, place.height, "-height");
     }
     void Padding(std::string_view prefix, const Sides& sides) {
-        const std::string name(prefix);
-        Number(name + "-left", sides.left);
-        Number(name + "-top", sides.top);
-        Number(name + "-right", sides.right);
-        Number(name + "-bottom", sides.bottom);
+        Number(prefix, sides.left, "-left");
+        Number(prefix, sides.top, "-top");
+        Number(prefix, sides.right, "-right");
+        Number(prefix, sides.bottom, "-bottom");
     }
-    void RawArray(std::string_view name, const std::string& items) {
+    void OpenArray(std::string_view name) {
         Key(name);
-        text_ += '[' + items + ']';
+        text_ += '[';
+        first_ = true;
+    }
+    void CloseArray() {
+        text_ += ']';
+        first_ = false;
+    }
+    // An item of the array open now.
+    void Item(std::string_view value) {
+        Comma();
+        Quoted(value);
+    }
+    void Item(double x, double y) {
+        Comma();
+        text_ += '[';
+        Decimal(x);
+        text_ += ',';
+        Decimal(y);
+        text_ += ']';
     }
     std::string Text() const { return '{' + text_ + '}'; }
 
 private:
-    void Key(std::string_view name) {
+    static constexpr char Hex[] = "0123456789abcdef";
+
+    void Comma() {
         if (!first_)
             text_ += ',';
         first_ = false;
-        Quoted(name);
-        text_ += ':';
+    }
+    void Key(std::string_view name, std::string_view suffix = {}) {
+        Comma();
+        text_ += '"';
+        text_ += name;
+        text_ += suffix;
+        text_ += "\":";
     }
     void Quoted(std::string_view s) {
         // Family names and property names: no quote or backslash to escape.
         text_ += '"';
         text_ += s;
         text_ += '"';
+    }
+    // Up to six decimals, as many as the value has: the design's lengths are
+    // whole or half pixels.
+    void Decimal(double value) {
+        if (value < 0) {
+            text_ += '-';
+            value = -value;
+        }
+        long long millionths = std::llround(value * 1e6);
+        Digits(millionths / 1000000);
+        millionths %= 1000000;
+        if (millionths == 0)
+            return;
+        text_ += '.';
+        for (long long unit = 100000; millionths > 0; unit /= 10) {
+            text_ += static_cast<char>('0' + millionths / unit);
+            millionths %= unit;
+        }
+    }
+    void Digits(long long whole) {
+        if (whole >= 10)
+            Digits(whole / 10);
+        text_ += static_cast<char>('0' + whole % 10);
     }
 
     std::string text_;
@@ -135,10 +192,10 @@ std::string DesignJson() {
 
     json.Open("standIns");
     for (const FontFamily* family : Families) {
-        std::string names;
+        json.OpenArray(family->name);
         for (const char* name : family->standIns)
-            names += std::string(names.empty() ? "" : ",") + '"' + name + '"';
-        json.RawArray(family->name, names);
+            json.Item(name);
+        json.CloseArray();
     }
     json.Close();
 
@@ -176,6 +233,7 @@ std::string DesignJson() {
     json.Padding("--box-buttons-padding", chrome::BoxButtonsPadding);
     json.Number("--box-button-width", chrome::BoxButtonWidth);
     json.Number("--box-button-height", chrome::BoxButtonHeight);
+    json.Number("--page-font-pixels", PageFont.pixels);
     json.Close();
 
     json.Open("colours");
@@ -206,17 +264,15 @@ std::string DesignJson() {
     json.Font("--welcome-label9-font", welcome::Label9.font);
     json.Font("--speed-choices-font", speed::RadioGroup1.font);
     json.Font("--question-mark-font", chrome::QuestionMarkFont);
+    json.Font("--page-font", PageFont);
     json.Close();
 
     json.Open("tick");
     json.Number("side", welcome::TickSide);
-    std::string points;
-    for (const auto& [x, y] : welcome::TickPoints) {
-        char point[40];
-        std::snprintf(point, sizeof point, "%s[%g,%g]", points.empty() ? "" : ",", x, y);
-        points += point;
-    }
-    json.RawArray("points", points);
+    json.OpenArray("points");
+    for (const auto& [x, y] : welcome::TickPoints)
+        json.Item(x, y);
+    json.CloseArray();
     json.Close();
 
     return json.Text();

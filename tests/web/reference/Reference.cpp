@@ -9,14 +9,15 @@
 // captions, the targets' names and definitions in their start order, the
 // first game's questions with the message that asks each, the messages after
 // each failed try (out and wrong), the speeds with their intervals and the
-// one the speed dialog selects, and the main window's client size; and, as
-// the voice says them, every text the game can show in a box or in the
-// definition label (the first game's, the end-of-game question at every
-// score a game can end on, the errors), and the welcome and the speed
-// dialogs' sentences; the boxes of a first game whose every launch leaves the
-// board, in order. With a teacher's set file, the targets and the questions
-// are the set's, and the main window's caption has its title ("dialogs" is
-// the dialogs' caption, which stays the game's name).
+// one the speed dialog selects, the main window's client size, the arrow's
+// angle limit and how the board describes itself; and, as the voice says
+// them, every text the game can show in a box or in the definition label
+// (the first game's, the end-of-game question at every score a game can end
+// on, the errors), and the welcome and the speed dialogs' sentences; the
+// boxes of a first game whose every launch leaves the board, in order. With
+// a teacher's set file, the targets and the questions are the set's, and the
+// main window's caption has its title ("dialogs" is the dialogs' caption,
+// which stays the game's name).
 //
 //   reference W H SCALE ARROW.bmp OUTDIR [ANGLE...]
 //
@@ -42,6 +43,7 @@
 #include "TeacherSet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -318,7 +320,17 @@ std::string Rules(const game::GameState& start, const std::string& setTitle) {
     });
     rules << ", \"outGame\": " << QuotedList(outGame.boxes);
     rules << ", \"saidWelcome\": " << Quoted(game::SpokenWelcome())
-          << ", \"saidSpeedQuestion\": " << Quoted(game::SpokenSpeedQuestion()) << "}\n";
+          << ", \"saidSpeedQuestion\": " << Quoted(game::SpokenSpeedQuestion());
+
+    // The arrow aims from -angleLimit to angleLimit; the board describes
+    // itself as this template says, with the definition and the targets'
+    // names in the places of {definition} and {name1} to {name6}.
+    std::array<std::string, game::TargetCount> names;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        names[k] = "{name" + std::to_string(k + 1) + "}";
+    rules << ", \"angleLimit\": " << game::AngleLimit
+          << ", \"boardDescription\": " << Quoted(game::BoardDescription("{definition}", names))
+          << "}\n";
     return rules.str();
 }
 

@@ -5,7 +5,7 @@
 // whole frame of the angles asked for, and when each angle was first seen.
 //
 // Self-contained: puppeteer sends its source to the page.
-export function installEye({ width, height, scale, heads }) {
+export function installEye({ width, height, scale, heads, angleLimit }) {
   const previous = window.tambreluneEye;
   if (previous) previous.stop();
 
@@ -87,7 +87,7 @@ export function installEye({ width, height, scale, heads }) {
       if (Math.hypot(heads[k][0] - cx, heads[k][1] - cy) < Math.hypot(heads[best][0] - cx, heads[best][1] - cy))
         best = k;
     const near = Math.hypot(heads[best][0] - cx, heads[best][1] - cy) < 1;
-    see(near ? best - 64 : null, now);
+    see(near ? best - angleLimit : null, now);
   }
 
   function see(angle, now) {

@@ -51,6 +51,11 @@ export function rulesOf(setFile = null) {
 }
 const book = rulesOf();
 export const { game, definitionOf, firstGameQuestions, aimAt } = book;
+// How the board describes itself, as a pattern: the definition, then each
+// target's name.
+const boardDescribed = new RegExp(`^${game.boardDescription
+  .replace(/[.*+?^$()|[\]\\]/g, '\\$&')
+  .replace(/\{(definition|name\d)\}/g, '(.*)')}$`);
 
 // The speed dialog's choices by name, slowest first: speeds.tresLente is the
 // index of "Très lente".
@@ -342,15 +347,16 @@ export class Player {
   // The targets' names from left to right, as the board describes itself.
   async targets() {
     const description = await this.text('board-description');
-    const names = /Cibles de gauche à droite : (.*)\.$/.exec(description);
-    assert.ok(names, `no targets in "${description}"`);
-    return names[1].split(', ');
+    const described = boardDescribed.exec(description);
+    assert.ok(described, `no targets in "${description}"`);
+    return described.slice(2);
   }
 
   // Watches the board's canvas (see eye.js), which is facts.width x height.
   async watch(facts) {
     await this.page.evaluate(installEye, {
       width: facts.width, height: facts.height, scale: facts.scale, heads: facts.heads,
+      angleLimit: game.angleLimit,
     });
   }
 
@@ -443,9 +449,10 @@ export function anglesReaching(targets, wanted, widest = 6) {
   const runs = [];
   targets.forEach((k, i) => {
     if (!wanted(k)) return;
+    const angle = i - game.angleLimit;
     const run = runs.at(-1);
-    if (run && run.at(-1) === i - 65) run.push(i - 64);
-    else runs.push([i - 64]);
+    if (run && run.at(-1) === angle - 1) run.push(angle);
+    else runs.push([angle]);
   });
   const angles = runs.filter((run) => run.length >= widest).flat();
   assert.ok(angles.length > 0, 'nothing to aim at');

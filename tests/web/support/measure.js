@@ -1,5 +1,6 @@
 // The page's figures, measured in headless Chromium (see tests/web/measure):
-//  - what a first visit transfers, file by file, compressed as served;
+//  - what the server sends on a first visit, response by response, the
+//    service worker's included, on the wire (support/wire.js);
 //  - the time from navigation to the welcome dialog, first and later visits;
 //  - main-thread time per tick while aiming, against a page whose animation-
 //    frame loop does nothing, one that changes a small canvas each frame and
@@ -16,6 +17,7 @@
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { game, openGame, setUp, speeds, startServer } from './harness.js';
+import { countingProxy } from './wire.js';
 
 // RUNS=3 takes the medians of 3 runs; SIZES='[[1920,1080,2]]' measures the
 // tick's cost at those sizes alone (width, height, density); PARTS='tick-cost'
@@ -41,29 +43,34 @@ function watchWelcome() {
   }).observe(document, { subtree: true, attributes: true, attributeFilter: ['open'] });
 }
 
+// A first visit, counted where the server sends it (support/wire.js): every
+// response's headers and body as they go on the wire, the page's and its
+// service worker's alike, until the service worker has kept the page and the
+// server has gone quiet.
 async function transfer(env) {
+  const proxy = await countingProxy(env.url);
   const context = await env.browser.createBrowserContext();
   const page = await context.newPage();
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  const files = new Map();
-  cdp.on('Network.responseReceived', ({ requestId, response }) =>
-    files.set(requestId, { url: response.url, encoding: response.headers['Content-Encoding'] ?? '' }));
-  cdp.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
-    if (files.has(requestId)) files.get(requestId).bytes = encodedDataLength;
-  });
   await page.setViewport({ width: 688, height: 450 });
-  await page.goto(env.url);
+  await page.goto(proxy.url);
   await page.waitForSelector('#welcome[open]');
-  await page.waitForNetworkIdle();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await proxy.idle();
   await context.close();
-  const origin = new URL(env.url).origin;
-  const loaded = [...files.values()].filter((f) => f.bytes !== undefined);
-  console.log('\nTransferred on a first visit (bodies and headers, as served):');
-  for (const f of loaded.sort((a, b) => b.bytes - a.bytes))
-    console.log(`  ${kb(f.bytes).padStart(9)}  ${f.url.replace(origin, '')} ${f.encoding}`);
-  console.log(`  ${kb(loaded.reduce((sum, f) => sum + f.bytes, 0)).padStart(9)}  in all, ` +
-    `${loaded.length} files`);
+  await proxy.close();
+  const sent = proxy.responses();
+  const byWorker = (r) => new URL(r.referer || proxy.url).pathname.endsWith('/sw.js');
+  console.log('\nSent by the server on a first visit (headers and bodies, on the wire), by the');
+  console.log('page and by its service worker:');
+  for (const r of sent.sort((a, b) => b.bytes - a.bytes)) {
+    const also = r.also.length > 0 ? ` (and ${r.also.join(', ')})` : '';
+    console.log(`  ${kb(r.bytes).padStart(9)}  ${r.status} ${r.path}${also}, ` +
+      `${byWorker(r) ? 'service worker' : 'page'}`);
+  }
+  const total = (list) => kb(list.reduce((sum, r) => sum + r.bytes, 0));
+  const worker = sent.filter(byWorker);
+  console.log(`  ${total(sent).padStart(9)}  in all, ${sent.length} responses; ` +
+    `the service worker's ${total(worker)} in ${worker.length}`);
 }
 
 async function toWelcome(env) {
