@@ -334,7 +334,8 @@ double QuestionRoom() {
     // under it, and whatever the book shows there fits.
     const int outerWidth = design::ClientWidth + design::FrameWidth;
     double room = outerWidth - design::SpeedButtonFromRight - design::panel::Label1.place.left;
-    for (const auto& definition : GameState().TargetDefinitions)
+    const GameState book;
+    for (const auto& definition : book.TargetDefinitions)
         room = std::max(room, QuestionWidth(definition));
     return room;
 }
