@@ -332,16 +332,19 @@ function showTexts(game) {
   }
 }
 
-// A first visit loads before its service worker is in charge: the link's
-// reader is fetched again through the worker once it is, which keeps it for
-// opening links offline.
+// A first visit may load the link's reader before its service worker is in
+// charge, and the worker may take charge before or after the reader has
+// come: the reader is fetched again through the worker, which keeps it for
+// opening links offline (from the browser's cache, not the network).
 function keepReaderWhenOffline() {
   const workers = navigator.serviceWorker;
-  if (!workers || workers.controller) return;
-  workers.addEventListener('controllerchange', () => {
+  if (!workers) return;
+  const keep = () => {
     for (const file of ['share-link.js', 'tambrelune-sets.js', 'tambrelune-sets.wasm'])
       fetch(file).catch(() => {});
-  }, { once: true });
+  };
+  if (workers.controller) keep();
+  else workers.addEventListener('controllerchange', keep, { once: true });
 }
 
 function fail(text) {
