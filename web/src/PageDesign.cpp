@@ -79,23 +79,23 @@ enum Edges : unsigned { Left = 1, Top = 2, Width = 4, Height = 8, All = 15 };
 
 // A control of the page, by its element's id: its place and its font.
 void Placed(json::Writer& json, std::string_view id, const Place& place, const Font* font = nullptr,
-            unsigned sides = All) {
+            unsigned edges = All) {
     json.Open(id);
-    if (sides & Left)
+    if (edges & Left)
         json.Number("left", place.left);
-    if (sides & Top)
+    if (edges & Top)
         json.Number("top", place.top);
-    if ((sides & Width) && place.width > 0)
+    if ((edges & Width) && place.width > 0)
         json.Number("width", place.width);
-    if ((sides & Height) && place.height > 0)
+    if ((edges & Height) && place.height > 0)
         json.Number("height", place.height);
     if (font)
         WriteFont(json, "font", *font);
     json.Close();
 }
 
-void Placed(json::Writer& json, std::string_view id, const Control& control, unsigned sides = All) {
-    Placed(json, id, control.place, &control.font, sides);
+void Placed(json::Writer& json, std::string_view id, const Control& control, unsigned edges = All) {
+    Placed(json, id, control.place, &control.font, edges);
 }
 
 void Padding(json::Writer& json, std::string_view prefix, const Sides& sides) {
