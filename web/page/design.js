@@ -1,6 +1,7 @@
 // The windows' places, sizes, fonts and colours are the game's, as its module
-// gives them (web/src/PageDesign.h): each becomes a custom property of the
-// page, by which page.css lays out and dresses the windows, dialogs and boxes.
+// gives them (web/src/PageDesign.h): each control is placed by its element's
+// id, and the lengths, colours and fonts that the frames, caption bars and
+// boxes share become custom properties of the page, which page.css goes by.
 // The page's own cuts of the design's stand-ins, by the names they carry:
 // Liberation's licence keeps its name for the whole fonts (web/assemble).
 const cuts = { 'Liberation Sans': 'Tambrelune Sans' };
@@ -16,12 +17,8 @@ export class Design {
     const root = document.documentElement.style;
     for (const [name, length] of Object.entries(design.lengths)) root.setProperty(name, `${length}px`);
     for (const [name, colour] of Object.entries(design.colours)) root.setProperty(name, colour);
-    for (const [name, font] of Object.entries(design.fonts)) {
-      const shorthand = `${font.italic ? 'italic ' : ''}${font.bold ? '700 ' : ''}` +
-        `${font.pixels}px ${this.#families(font.family)}`;
-      root.setProperty(name, shorthand);
-      this.#fonts.push(shorthand);
-    }
+    for (const [name, font] of Object.entries(design.fonts)) root.setProperty(name, this.#font(font));
+    for (const [id, control] of Object.entries(design.controls)) this.#place(id, control);
     this.#tick = design.tick;
   }
 
@@ -46,6 +43,31 @@ export class Design {
       svg.setAttribute(name, String(value));
     const line = svg.querySelector('polyline');
     line.setAttribute('points', points.map((p) => p.join(',')).join(' '));
+  }
+
+  // A font's shorthand, kept for loadFonts.
+  #font(font) {
+    const shorthand = `${font.italic ? 'italic ' : ''}${font.bold ? '700 ' : ''}` +
+      `${font.pixels}px ${this.#families(font.family)}`;
+    this.#fonts.push(shorthand);
+    return shorthand;
+  }
+
+  // A control of the game, where the page has it (the teacher's view shows
+  // only the panel). Its font goes by its parts, so that the line height
+  // stays page.css's.
+  #place(id, { font, ...place }) {
+    const style = document.getElementById(id)?.style;
+    if (!style) return;
+    for (const [side, length] of Object.entries(place)) style[side] = `${length}px`;
+    if (!font) return;
+    this.#font(font);
+    Object.assign(style, {
+      fontFamily: this.#families(font.family),
+      fontSize: `${font.pixels}px`,
+      fontWeight: font.bold ? '700' : '400',
+      fontStyle: font.italic ? 'italic' : 'normal',
+    });
   }
 
   #served(family) {

@@ -1,8 +1,8 @@
 #include "PageDesign.h"
 
 #include "DesignData.h"
+#include "Json.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,141 +54,62 @@ constexpr game::design::Font QuestionMarkFont{&SansSerif, 22, true};
 // smaller than its size.
 constexpr game::design::Font PageFont = panel::Button1.font;
 
-// Writes the JSON by hand, with numbers in plain decimals: printf's
-// formatting brought its floating-point code into the module (10 KB) for a
-// handful of whole and half pixels.
-class Json {
-public:
-    void Open(std::string_view name) {
-        Key(name);
-        text_ += '{';
-        first_ = true;
+void WriteColour(json::Writer& json, std::string_view name, Colour c) {
+    std::string hex = "#";
+    for (const std::uint8_t channel : {c.red, c.green, c.blue}) {
+        hex += json::Hex[channel >> 4];
+        hex += json::Hex[channel & 15];
     }
-    void Close() {
-        text_ += '}';
-        first_ = false;
-    }
-    void Number(std::string_view name, double value, std::string_view suffix = {}) {
-        Key(name, suffix);
-        Decimal(value);
-    }
-    void Bool(std::string_view name, bool value) {
-        Key(name);
-        text_ += value ? "true" : "false";
-    }
-    void String(std::string_view name, std::string_view value) {
-        Key(name);
-        Quoted(value);
-    }
-    void Colour(std::string_view name, game::design::Colour c) {
-        Key(name);
-        text_ += "\"#";
-        for (const std::uint8_t channel : {c.red, c.green, c.blue}) {
-            text_ += Hex[channel >> 4];
-            text_ += Hex[channel & 15];
-        }
-        text_ += '"';
-    }
-    void Font(std::string_view name, const game::design::Font& font) {
-        Open(name);
-        String("family", font.family->name);
-        Number("pixels", font.pixels);
-        Bool("bold", font.bold);
-        Bool("italic", font.italic);
-        Close();
-    }
-    // A place's corner, and its size where it has one.
-    void Place(std::string_view prefix, const game::design::Place& place) {
-        Number(prefix, place.left, "-left");
-        Number(prefix, place.top, "-top");
-        if (place.width > 0)
-            Number(prefix, place.width, "-width");
-        if (place.height > 0)
-            Number(prefix, place.height, "-height");
-    }
-    void Padding(std::string_view prefix, const Sides& sides) {
-        Number(prefix, sides.left, "-left");
-        Number(prefix, sides.top, "-top");
-        Number(prefix, sides.right, "-right");
-        Number(prefix, sides.bottom, "-bottom");
-    }
-    void OpenArray(std::string_view name) {
-        Key(name);
-        text_ += '[';
-        first_ = true;
-    }
-    void CloseArray() {
-        text_ += ']';
-        first_ = false;
-    }
-    // An item of the array open now.
-    void Item(std::string_view value) {
-        Comma();
-        Quoted(value);
-    }
-    void Item(double x, double y) {
-        Comma();
-        text_ += '[';
-        Decimal(x);
-        text_ += ',';
-        Decimal(y);
-        text_ += ']';
-    }
-    std::string Text() const { return '{' + text_ + '}'; }
+    json.String(name, hex);
+}
 
-private:
-    static constexpr char Hex[] = "0123456789abcdef";
+void WriteFont(json::Writer& json, std::string_view name, const Font& font) {
+    json.Open(name);
+    json.String("family", font.family->name);
+    json.Number("pixels", font.pixels);
+    json.Bool("bold", font.bold);
+    json.Bool("italic", font.italic);
+    json.Close();
+}
 
-    void Comma() {
-        if (!first_)
-            text_ += ',';
-        first_ = false;
-    }
-    void Key(std::string_view name, std::string_view suffix = {}) {
-        Comma();
-        text_ += '"';
-        text_ += name;
-        text_ += suffix;
-        text_ += "\":";
-    }
-    void Quoted(std::string_view s) {
-        // Family names and property names: no quote or backslash to escape.
-        text_ += '"';
-        text_ += s;
-        text_ += '"';
-    }
-    // Up to six decimals, as many as the value has: the design's lengths are
-    // whole or half pixels.
-    void Decimal(double value) {
-        if (value < 0) {
-            text_ += '-';
-            value = -value;
-        }
-        long long millionths = std::llround(value * 1e6);
-        Digits(millionths / 1000000);
-        millionths %= 1000000;
-        if (millionths == 0)
-            return;
-        text_ += '.';
-        for (long long unit = 100000; millionths > 0; unit /= 10) {
-            text_ += static_cast<char>('0' + millionths / unit);
-            millionths %= unit;
-        }
-    }
-    void Digits(long long whole) {
-        if (whole >= 10)
-            Digits(whole / 10);
-        text_ += static_cast<char>('0' + whole % 10);
-    }
+// What of a control's place the page takes from the design: the panel's
+// left edges follow the window's width (page.js), the finger's sentences
+// take the width of their text.
+enum Edges : unsigned { Left = 1, Top = 2, Width = 4, Height = 8, All = 15 };
 
-    std::string text_;
-    bool first_ = true;
-};
+// A control of the page, by its element's id: its place and its font.
+void Placed(json::Writer& json, std::string_view id, const Place& place, const Font* font = nullptr,
+            unsigned edges = All) {
+    json.Open(id);
+    if (edges & Left)
+        json.Number("left", place.left);
+    if (edges & Top)
+        json.Number("top", place.top);
+    if ((edges & Width) && place.width > 0)
+        json.Number("width", place.width);
+    if ((edges & Height) && place.height > 0)
+        json.Number("height", place.height);
+    if (font)
+        WriteFont(json, "font", *font);
+    json.Close();
+}
+
+void Placed(json::Writer& json, std::string_view id, const Control& control, unsigned edges = All) {
+    Placed(json, id, control.place, &control.font, edges);
+}
+
+void Padding(json::Writer& json, std::string_view prefix, const Sides& sides) {
+    const std::string name(prefix);
+    json.Number(name + "-left", sides.left);
+    json.Number(name + "-top", sides.top);
+    json.Number(name + "-right", sides.right);
+    json.Number(name + "-bottom", sides.bottom);
+}
 
 } // namespace
 
 std::string DesignJson() {
-    Json json;
+    json::Writer json;
 
     json.Open("standIns");
     for (const FontFamily* family : Families) {
@@ -199,72 +120,78 @@ std::string DesignJson() {
     }
     json.Close();
 
+    // The game's controls, by the ids of the page's elements.
+    json.Open("controls");
+    Placed(json, "label1", panel::Label1);
+    Placed(json, "label2", panel::Label2, Top);
+    Placed(json, "button1", panel::Button1, Top | Width | Height);
+    // The voice's and the teacher's controls stand as high as the button.
+    Placed(json, "speaker", panel::Button1.place, nullptr, Top | Height);
+    Placed(json, "teacher-link", panel::Button1.place, nullptr, Top | Height);
+    Placed(json, "welcome-client",
+           {0, 0, welcome::OuterWidth - FrameWidth, welcome::OuterHeight - FrameHeight}, nullptr,
+           Width | Height);
+    Placed(json, "welcome-label1", welcome::Label1);
+    Placed(json, "welcome-label5", welcome::Label5);
+    Placed(json, "welcome-label8", welcome::Label8);
+    Placed(json, "welcome-label9", welcome::Label9);
+    // Where there is only a touch screen, the finger's sentence stands in the
+    // key's place; where there are both, under it.
+    Placed(json, "welcome-finger", welcome::Label8, Left | Top | Height);
+    Place fingerToo = welcome::Label8.place;
+    fingerToo.top += FingerTooBelow;
+    Placed(json, "welcome-finger-too", fingerToo, &welcome::Label8.font, Left | Top | Height);
+    Placed(json, "welcome-ok", welcome::BitBtn1.place);
+    Placed(json, "speed-client",
+           {0, 0, speed::OuterWidth - FrameWidth, speed::OuterHeight - FrameHeight}, nullptr,
+           Width | Height);
+    Placed(json, "speed-choices", speed::RadioGroup1);
+    Placed(json, "speed-ok", speed::Button1.place);
+    json.Close();
+
+    // The lengths page.css goes by: the frames', caption bars' and boxes',
+    // as the window system draws them, and the spacings inside the controls.
     json.Open("lengths");
     json.Number("--frame-side", FrameWidth / 2.0);
     json.Number("--caption-height", FrameHeight - FrameWidth);
     json.Number("--box-min-width", MinimumBoxWidth);
-    json.Place("--panel-label1", panel::Label1.place);
     json.Number("--panel-label1-line-height", DefinitionLineHeight);
-    json.Number("--panel-label2-top", panel::Label2.place.top);
-    json.Number("--panel-button1-top", panel::Button1.place.top);
-    json.Number("--panel-button1-width", panel::Button1.place.width);
-    json.Number("--panel-button1-height", panel::Button1.place.height);
-    json.Number("--welcome-client-width", welcome::OuterWidth - FrameWidth);
-    json.Number("--welcome-client-height", welcome::OuterHeight - FrameHeight);
-    json.Place("--welcome-label1", welcome::Label1.place);
-    json.Place("--welcome-label5", welcome::Label5.place);
-    json.Place("--welcome-label8", welcome::Label8.place);
-    json.Place("--welcome-label9", welcome::Label9.place);
-    json.Place("--welcome-ok", welcome::BitBtn1.place);
-    json.Number("--welcome-finger-too-top", welcome::Label8.place.top + FingerTooBelow);
-    json.Number("--speed-client-width", speed::OuterWidth - FrameWidth);
-    json.Number("--speed-client-height", speed::OuterHeight - FrameHeight);
-    json.Place("--speed-choices", speed::RadioGroup1.place);
     json.Number("--speed-choices-margin-x", speed::ChoicesMarginX);
     json.Number("--speed-choices-margin-y", speed::ChoicesMarginY);
-    json.Place("--speed-ok", speed::Button1.place);
     json.Number("--tick-pen", welcome::TickPen);
     json.Number("--caption-padding", chrome::CaptionPadding);
     json.Number("--choice-height", chrome::ChoiceHeight);
     json.Number("--icon-gap", chrome::IconGap);
     json.Number("--box-text-gap", chrome::BoxTextGap);
-    json.Padding("--box-text-padding", chrome::BoxTextPadding);
+    Padding(json, "--box-text-padding", chrome::BoxTextPadding);
     json.Number("--box-button-gap", chrome::BoxButtonGap);
-    json.Padding("--box-buttons-padding", chrome::BoxButtonsPadding);
+    Padding(json, "--box-buttons-padding", chrome::BoxButtonsPadding);
     json.Number("--box-button-width", chrome::BoxButtonWidth);
     json.Number("--box-button-height", chrome::BoxButtonHeight);
     json.Number("--page-font-pixels", PageFont.pixels);
     json.Close();
 
     json.Open("colours");
-    json.Colour("--main-background", MainBackground);
-    json.Colour("--panel-background", panel::Background);
-    json.Colour("--panel-text", panel::Text);
-    json.Colour("--dialog-background", DialogBackground);
-    json.Colour("--window-text", WindowText);
-    json.Colour("--tick", TickGreen);
-    json.Colour("--face", chrome::Face);
-    json.Colour("--frame-outline", chrome::Outline);
-    json.Colour("--caption", chrome::Caption);
-    json.Colour("--caption-text", chrome::CaptionText);
-    json.Colour("--group-frame", chrome::GroupFrame);
-    json.Colour("--question-fill", chrome::QuestionFill);
-    json.Colour("--question-ring", chrome::QuestionRing);
-    json.Colour("--question-mark", chrome::QuestionMark);
+    WriteColour(json, "--main-background", MainBackground);
+    WriteColour(json, "--panel-background", panel::Background);
+    WriteColour(json, "--panel-text", panel::Text);
+    WriteColour(json, "--dialog-background", DialogBackground);
+    WriteColour(json, "--window-text", WindowText);
+    WriteColour(json, "--tick", TickGreen);
+    WriteColour(json, "--face", chrome::Face);
+    WriteColour(json, "--frame-outline", chrome::Outline);
+    WriteColour(json, "--caption", chrome::Caption);
+    WriteColour(json, "--caption-text", chrome::CaptionText);
+    WriteColour(json, "--group-frame", chrome::GroupFrame);
+    WriteColour(json, "--question-fill", chrome::QuestionFill);
+    WriteColour(json, "--question-ring", chrome::QuestionRing);
+    WriteColour(json, "--question-mark", chrome::QuestionMark);
     json.Close();
 
     json.Open("fonts");
-    json.Font("--default-font", DefaultFont);
-    json.Font("--panel-label1-font", panel::Label1.font);
-    json.Font("--panel-label2-font", panel::Label2.font);
-    json.Font("--panel-button1-font", panel::Button1.font);
-    json.Font("--welcome-label1-font", welcome::Label1.font);
-    json.Font("--welcome-label5-font", welcome::Label5.font);
-    json.Font("--welcome-label8-font", welcome::Label8.font);
-    json.Font("--welcome-label9-font", welcome::Label9.font);
-    json.Font("--speed-choices-font", speed::RadioGroup1.font);
-    json.Font("--question-mark-font", chrome::QuestionMarkFont);
-    json.Font("--page-font", PageFont);
+    WriteFont(json, "--default-font", DefaultFont);
+    WriteFont(json, "--question-mark-font", chrome::QuestionMarkFont);
+    WriteFont(json, "--page-font", PageFont);
     json.Close();
 
     json.Open("tick");

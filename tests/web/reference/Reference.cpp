@@ -37,6 +37,7 @@
 #include "DesignData.h"
 #include "Game.h"
 #include "Geometry.h"
+#include "Json.h"
 #include "MainWindow.h"
 #include "PixelSurface.h"
 #include "Spoken.h"
@@ -131,40 +132,8 @@ void WriteRgba(const std::string& path, drawing::PixelSurface& surface) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-// A JSON string: the texts are UTF-8 already, only quotes, backslashes and
-// control characters need escaping.
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (ch == '\n') {
-            out += "\\n";
-        } else if (ch == '\r') {
-            out += "\\r";
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
-// A JSON list of item(0) to item(count - 1).
-template <typename Item> std::string JsonList(std::size_t count, Item&& item) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < count; ++i)
-        out += (i == 0 ? "" : ", ") + item(i);
-    return out + "]";
-}
-
 std::string QuotedList(const std::vector<std::string>& texts) {
-    return JsonList(texts.size(), [&](std::size_t i) { return Quoted(texts[i]); });
+    return json::List(texts.size(), [&](std::size_t i) { return json::Quoted(texts[i]); });
 }
 
 // The messages after each of a new game's first question's failed tries, the
@@ -226,10 +195,10 @@ template <typename Aimed> WholeGame PlayWholeGame(const game::GameState& start, 
 std::string Rules(const game::GameState& start, const std::string& setTitle) {
     std::ostringstream rules;
     rules << "{\"client\": [" << game::design::ClientWidth << ", " << game::design::ClientHeight
-          << R"(], "captions": {"main": )" << Quoted(game::WindowCaption(setTitle))
-          << ", \"dialogs\": " << Quoted(game::text::MainCaption)
-          << ", \"message\": " << Quoted(game::text::MessageCaption)
-          << ", \"question\": " << Quoted(game::text::QuestionCaption) << "}";
+          << R"(], "captions": {"main": )" << json::Quoted(game::WindowCaption(setTitle))
+          << ", \"dialogs\": " << json::Quoted(game::text::MainCaption)
+          << ", \"message\": " << json::Quoted(game::text::MessageCaption)
+          << ", \"question\": " << json::Quoted(game::text::QuestionCaption) << "}";
 
     // The dialogs' client sizes (their outer sizes less the design frame),
     // and the speed dialog's group of choices.
@@ -245,9 +214,9 @@ std::string Rules(const game::GameState& start, const std::string& setTitle) {
           << ", \"speedChoices\": [" << group.left << ", " << group.top << ", " << group.width
           << ", " << group.height << "]}";
 
-    rules << ", \"targets\": " << JsonList(game::TargetCount, [&](std::size_t k) {
-        return "{\"name\": " + Quoted(start.TargetNames[k]) +
-               ", \"definition\": " + Quoted(start.TargetDefinitions[k]) + "}";
+    rules << ", \"targets\": " << json::List(game::TargetCount, [&](std::size_t k) {
+        return "{\"name\": " + json::Quoted(start.TargetNames[k]) +
+               ", \"definition\": " + json::Quoted(start.TargetDefinitions[k]) + "}";
     });
 
     // The first game of a run: its deck comes out of the first shuffle.
@@ -260,9 +229,9 @@ std::string Rules(const game::GameState& start, const std::string& setTitle) {
         game::incr(state, window);
         questions.emplace_back(window.definition, window.messages.back());
     }
-    rules << ", \"firstGame\": " << JsonList(questions.size(), [&](std::size_t q) {
-        return "{\"definition\": " + Quoted(questions[q].first) +
-               ", \"message\": " + Quoted(questions[q].second) + "}";
+    rules << ", \"firstGame\": " << json::List(questions.size(), [&](std::size_t q) {
+        return "{\"definition\": " + json::Quoted(questions[q].first) +
+               ", \"message\": " + json::Quoted(questions[q].second) + "}";
     });
 
     const auto out = [](const game::GameState&, const SizedWindow& w) {
@@ -278,13 +247,13 @@ std::string Rules(const game::GameState& start, const std::string& setTitle) {
     };
     rules << ", \"afterOut\": " << QuotedList(FailedTries(start, out))
           << ", \"afterWrong\": " << QuotedList(FailedTries(start, wrong))
-          << ", \"right\": " << Quoted(game::text::Right);
+          << ", \"right\": " << json::Quoted(game::text::Right);
 
     const auto speed = [](std::size_t choice) {
-        return "{\"name\": " + Quoted(game::text::SpeedChoices[choice]) + ", \"interval\": " +
+        return "{\"name\": " + json::Quoted(game::text::SpeedChoices[choice]) + ", \"interval\": " +
                std::to_string(*game::IntervalForSpeed(static_cast<int>(choice))) + "}";
     };
-    rules << ", \"speeds\": " << JsonList(game::text::SpeedChoices.size(), speed)
+    rules << ", \"speeds\": " << json::List(game::text::SpeedChoices.size(), speed)
           << ", \"defaultSpeed\": " << game::design::DefaultSpeedChoice;
 
     // What the voice says of each text it says: a definition (L), a box.
@@ -314,13 +283,13 @@ std::string Rules(const game::GameState& start, const std::string& setTitle) {
     }
     add(game::text::CannotDraw);
     add(game::text::CannotCreateSurface);
-    rules << ", \"spoken\": " << JsonList(shown.size(), [&](std::size_t i) {
-        return "{\"shown\": " + Quoted(shown[i]) +
-               ", \"said\": " + Quoted(game::SpokenText(shown[i])) + "}";
+    rules << ", \"spoken\": " << json::List(shown.size(), [&](std::size_t i) {
+        return "{\"shown\": " + json::Quoted(shown[i]) +
+               ", \"said\": " + json::Quoted(game::SpokenText(shown[i])) + "}";
     });
     rules << ", \"outGame\": " << QuotedList(outGame.boxes);
-    rules << ", \"saidWelcome\": " << Quoted(game::SpokenWelcome())
-          << ", \"saidSpeedQuestion\": " << Quoted(game::SpokenSpeedQuestion());
+    rules << ", \"saidWelcome\": " << json::Quoted(game::SpokenWelcome())
+          << ", \"saidSpeedQuestion\": " << json::Quoted(game::SpokenSpeedQuestion());
 
     // The arrow aims from -angleLimit to angleLimit; the board describes
     // itself as this template says, with the definition and the targets'
@@ -328,9 +297,8 @@ std::string Rules(const game::GameState& start, const std::string& setTitle) {
     std::array<std::string, game::TargetCount> names;
     for (std::size_t k = 0; k < names.size(); ++k)
         names[k] = "{name" + std::to_string(k + 1) + "}";
-    rules << ", \"angleLimit\": " << game::AngleLimit
-          << ", \"boardDescription\": " << Quoted(game::BoardDescription("{definition}", names))
-          << "}\n";
+    rules << ", \"angleLimit\": " << game::AngleLimit << ", \"boardDescription\": "
+          << json::Quoted(game::BoardDescription("{definition}", names)) << "}\n";
     return rules.str();
 }
 
@@ -398,7 +366,7 @@ int main(int argc, char** argv) {
         point << "[" << board.CentreX(static_cast<int>(i) + 1) << ", " << board.CentreY() << "]";
         return point.str();
     };
-    facts << ", \"targetCentres\": " << JsonList(game::TargetCount, centre)
+    facts << ", \"targetCentres\": " << json::List(game::TargetCount, centre)
           << ", \"targetRadius\": " << board.Radius()
           << ", \"targetPitch\": " << board.Left(2) - board.Left(1);
     window.FormResize();
