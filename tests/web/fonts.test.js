@@ -38,7 +38,8 @@ function layOutCanvasTexts() {
 
 // Shows what a teacher's set may hold: `words` in the definition's label, as
 // the game puts a question there, and every character of code page 1252 (all
-// that a set may hold) beside `words` in each font of the design and in the
+// that a set may hold) beside `words` in each font of the design (the shared
+// ones and each control's) and in the
 // fonts the canvases drew the board's labels in. Settles once the fonts that
 // these need have loaded (the rarer characters are in files of their own).
 function showSetTexts(words) {
@@ -50,6 +51,10 @@ function showSetTexts(words) {
   const root = document.documentElement.style;
   const fonts = new Set([
     ...Array.from(root).filter((name) => name.endsWith('-font')).map((name) => root.getPropertyValue(name)),
+    // The fonts the design table gives each control (design.js sets them on
+    // the elements): the definition's bold italic among them.
+    ...Array.from(document.querySelectorAll('[id]'))
+      .filter((e) => e.style.fontFamily).map((e) => getComputedStyle(e).font),
     ...[...window.canvasTexts].map((t) => JSON.parse(t)[0]),
   ]);
   const holder = Object.assign(document.createElement('div'), { id: 'set-texts' });
