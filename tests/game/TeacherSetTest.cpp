@@ -1,4 +1,5 @@
 #include "TeacherSet.h"
+#include "PlantSet.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,7 @@ using namespace game;
 
 namespace {
 
-const char* const Plant = "Titre : Les parties d'une plante\n"
-                          "Racine = Partie qui puise l'eau dans le sol\n"
-                          "Tige = Partie qui porte les feuilles\n"
-                          "Feuille = Partie qui capte la lumière\n"
-                          "Fleur = Partie qui devient un fruit\n"
-                          "Fruit = Partie qui protège les graines\n"
-                          "Graine = Partie qui donne une nouvelle plante\n"
-                          "? Partie qui puise l'eau dans le sol\n"
-                          "? Partie qui capte la lumière\n"
-                          "? Partie qui devient un fruit\n"
-                          "? Partie qui donne une nouvelle plante\n";
+const char* const Plant = PlantSet;
 
 // The plant set with one line replaced (from 1), or one added before it.
 std::string PlantWith(int line, const std::string& text, bool insert = false) {

@@ -1,3 +1,4 @@
+#include "PlantSet.h"
 #include "Session.h"
 
 #include "Startup.h"
@@ -15,17 +16,7 @@
 // argument of its command line, played through the real windows.
 namespace {
 
-const std::string Plant = "Titre : Les parties d'une plante\n"
-                          "Racine = Partie qui puise l'eau dans le sol\n"
-                          "Tige = Partie qui porte les feuilles\n"
-                          "Feuille = Partie qui capte la lumière\n"
-                          "Fleur = Partie qui devient un fruit\n"
-                          "Fruit = Partie qui protège les graines\n"
-                          "Graine = Partie qui donne une nouvelle plante\n"
-                          "? Partie qui puise l'eau dans le sol\n"
-                          "? Partie qui capte la lumière\n"
-                          "? Partie qui devient un fruit\n"
-                          "? Partie qui donne une nouvelle plante\n";
+const std::string Plant = PlantSet;
 
 // The plant set as a share link: raw DEFLATE in base64url, made by Python's
 // zlib as the page's CompressionStream("deflate-raw") would.

@@ -1,4 +1,5 @@
 #include "SetSource.h"
+#include "PlantSet.h"
 #include "ShareLink.h"
 #include "TeacherSet.h"
 
@@ -15,17 +16,7 @@ using namespace sets;
 
 namespace {
 
-const std::string Plant = "Titre : Les parties d'une plante\n"
-                          "Racine = Partie qui puise l'eau dans le sol\n"
-                          "Tige = Partie qui porte les feuilles\n"
-                          "Feuille = Partie qui capte la lumière\n"
-                          "Fleur = Partie qui devient un fruit\n"
-                          "Fruit = Partie qui protège les graines\n"
-                          "Graine = Partie qui donne une nouvelle plante\n"
-                          "? Partie qui puise l'eau dans le sol\n"
-                          "? Partie qui capte la lumière\n"
-                          "? Partie qui devient un fruit\n"
-                          "? Partie qui donne une nouvelle plante\n";
+const std::string Plant = PlantSet;
 
 // Raw DEFLATE, as the page's CompressionStream("deflate-raw") writes it.
 std::string Deflate(const std::string& text) {
