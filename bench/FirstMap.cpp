@@ -10,6 +10,8 @@
 //
 //   build/bench/first_map PROGRAM [ARGUMENTS...]
 
+#include "FrameProtocol.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -21,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -32,20 +33,6 @@ double NowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-long PeakKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kb = -1;
-            status >> kb;
-            return kb;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return -1;
 }
 
 void End(pid_t pid) {
@@ -86,6 +73,7 @@ int main(int argc, char** argv) {
     }
     if (pid < 0)
         return 1;
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
 
     // Each top-level window the program makes is watched for drawing from its
     // creation on: the first drawing into any of them is the first paint. The
@@ -112,10 +100,10 @@ int main(int argc, char** argv) {
             } else if (type == XCB_MAP_NOTIFY && mapMs < 0 &&
                        !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect) {
                 mapMs = NowMs() - start;
-                mapKb = PeakKb(pid);
+                mapKb = PeakKb(statusFile);
             } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY && paintMs < 0) {
                 paintMs = NowMs() - start;
-                paintKb = PeakKb(pid);
+                paintKb = PeakKb(statusFile);
             }
             std::free(event);
             if (mapMs >= 0 && paintMs >= 0) {

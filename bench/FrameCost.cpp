@@ -27,9 +27,7 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <string>
 
 namespace {
 
@@ -41,19 +39,6 @@ constexpr int PollMs = 10;
 // A window manager under load may leave the window unfocused after a box
 // closes; a player would click on it, the benchmark asks again this often.
 constexpr int ActivateAgainMs = 1000;
-
-long PeakKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string key; status >> key;) {
-        if (key == "VmHWM:") {
-            long kb = -1;
-            status >> kb;
-            return kb;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return -1;
-}
 
 } // namespace
 

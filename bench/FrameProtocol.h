@@ -3,10 +3,13 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
-// What frame_cost and frame_floor share with the script that measures them
-// (measure-frames.sh): their own CPU time, and the lines they say on stdout
-// ("start", "stop", the result) as soon as they say them.
+// What the measuring programs share with the scripts that run them
+// (measure-frames.sh, measure-desktop.sh): their own CPU time, a process's
+// peak memory, and the lines they say on stdout ("start", "stop", the
+// result) as soon as they say them.
 
 // The process's CPU time so far, user and system, in milliseconds.
 inline double ProcessCpuMs() {
@@ -20,4 +23,19 @@ inline double ProcessCpuMs() {
 inline void Say(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
+}
+
+// A process's peak memory (VmHWM) in kB, from its /proc status file; -1 when
+// it cannot be read.
+inline long PeakKb(const std::string& statusFile = "/proc/self/status") {
+    std::ifstream status(statusFile);
+    for (std::string key; status >> key;) {
+        if (key == "VmHWM:") {
+            long kb = -1;
+            status >> kb;
+            return kb;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return -1;
 }

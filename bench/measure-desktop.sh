@@ -125,24 +125,14 @@ fi
 # game's own scripted player: "GAME_MS_PER_S X_MS_PER_S PEAK_KB". The X
 # server's share is read from /proc when the measured window opens and closes.
 cpu_seconds=${CPU_SECONDS:-10}
-mkfifo "$tmp/out"
 aiming() { # frame_cost [options]
-    local x0="" x1="" result="" line
-    timeout $((cpu_seconds + 120)) "$@" --speed 2 --seconds "$cpu_seconds" >"$tmp/out" 2>/dev/null &
-    local pid=$!
-    while read -r line; do
-        case $line in
-        start) x0=$(cpu_ms "$xvfb") ;;
-        stop) x1=$(cpu_ms "$xvfb") ;;
-        result*) result=$line ;;
-        esac
-    done <"$tmp/out"
-    if ! wait "$pid" || [ -z "$result" ] || [ -z "$x0" ] || [ -z "$x1" ]; then
+    local out
+    if ! out=$(measured_run $((cpu_seconds + 120)) "$@" --speed 2 --seconds "$cpu_seconds" 2>/dev/null); then
         echo "failed"
         return
     fi
-    # result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO [PEAK_KB]
-    echo "$result" | awk -v x="$(echo "$x1 - $x0" | bc)" \
+    # X_MS result TICKS SECONDS GAME_CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO [PEAK_KB]
+    echo "${out#* }" | awk -v x="${out%% *}" \
         '{ printf "%.3f %.3f %s\n", $4 / $3, x / $3, $8 == "" ? "-" : $8 }'
 }
 design() { aiming "$1"; }

@@ -65,30 +65,16 @@ start_session() { # WIDTHxHEIGHT SCALE_FACTOR
     QT_SCALE_FACTOR="$2" timeout 120 "${programs[0]}" --seconds 2 >/dev/null
 }
 
-mkfifo "$tmp/out"
 run() { # case label, program's name, round, presenting (on|off), command line (env first)
-    local label=$1 name=$2 round=$3 presenting=$4
+    local label=$1 name=$2 round=$3 presenting=$4 flag="" out
     shift 4
-    flag=""
     [ "$presenting" = off ] && flag=--no-present
-    # A run that hangs (a window manager that never gives the focus) fails
-    # the measure instead of holding it for ever.
-    timeout $((seconds + 120)) env "$@" $flag --seconds "$seconds" >"$tmp/out" &
-    pid=$!
-    x0="" x1="" result=""
-    while read -r line; do
-        case $line in
-        start) x0=$(cpu_ms "$xvfb") ;;
-        stop) x1=$(cpu_ms "$xvfb") ;;
-        result*) result=$line ;;
-        esac
-    done <"$tmp/out"
-    if ! wait "$pid" || [ -z "$result" ] || [ -z "$x0" ] || [ -z "$x1" ]; then
+    if ! out=$(measured_run $((seconds + 120)) env "$@" $flag --seconds "$seconds"); then
         echo "measure-frames: the run \"$label\" of ${name:-the build} (presenting $presenting) failed" >&2
         exit 1
     fi
-    # result TICKS SECONDS CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO
-    echo "$label|$name|$presenting|$round|$(echo "$x1 - $x0" | bc)|$result" >>"$tmp/runs"
+    # X_MS result TICKS SECONDS CPU_MS WIDTH HEIGHT DEVICE_PIXEL_RATIO [PEAK_KB]
+    echo "$label|$name|$presenting|$round|${out%% *}|${out#* }" >>"$tmp/runs"
 }
 
 # The cases of a session take turns round after round, and so do the

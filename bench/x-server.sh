@@ -2,7 +2,8 @@
 # Sourced by the bench scripts that run the game under Xvfb with openbox:
 # start_x WIDTHxHEIGHT DIR starts a fresh server (the last one stopped) on a
 # free display, whose number it writes in DIR/display, and exports DISPLAY;
-# stop_x stops it; cpu_ms PID gives a process's processor time so far.
+# stop_x stops it; cpu_ms PID gives a process's processor time so far;
+# measured_run runs frame_cost or frame_floor and counts the X server's share.
 xvfb="" wm=""
 
 stop_x() {
@@ -41,4 +42,28 @@ start_x() {
     openbox >/dev/null 2>&1 &
     wm=$!
     sleep 1
+}
+
+# Runs a program that says "start" and "stop" around its measured window,
+# then "result ..." (frame_cost, frame_floor), for at most ALLOWED seconds
+# (a window manager that never gives the focus fails the run instead of
+# holding it for ever); prints "X_MS RESULT": the X server's processor time
+# over that window, then the program's result line. Fails when the run did.
+measured_run() { # ALLOWED COMMAND...
+    local allowed=$1 fifo x0="" x1="" result="" line pid
+    shift
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    timeout "$allowed" "$@" >"$fifo" &
+    pid=$!
+    while read -r line; do
+        case $line in
+        start) x0=$(cpu_ms "$xvfb") ;;
+        stop) x1=$(cpu_ms "$xvfb") ;;
+        result*) result=$line ;;
+        esac
+    done <"$fifo"
+    rm -f "$fifo"
+    wait "$pid" && [ -n "$result" ] && [ -n "$x0" ] && [ -n "$x1" ] || return 1
+    echo "$(echo "$x1 - $x0" | bc) $result"
 }
