@@ -48,8 +48,6 @@ public:
     void UseSet(const TeacherSet& set);
     // The set's title, empty for the book's own words.
     const std::string& SetTitle() const { return setTitle_; }
-    // Whether the set asks for the voice from the start.
-    bool SetAsksForVoice() const { return setVoice_; }
 
     // The voice is off until the player first asks for it (or the set does);
     // from then on each box is said as it opens, and stops when it closes.
